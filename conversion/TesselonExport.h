@@ -1,0 +1,2 @@
+#pragma once
+#define TESSELON_API __attribute__((visibility("default")))

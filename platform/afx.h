@@ -1,0 +1,16 @@
+#pragma once
+// Umbrella header of the stand-in class framework: include this, not the parts.
+#include "platform/PlatformExport.h"
+#include "platform/String.h"
+#include "platform/Collections.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+#include "platform/Time.h"
+#include "platform/Profile.h"
+#include "platform/App.h"
+#include "platform/Resources.h"
+#include "platform/Wnd.h"
+#include "platform/Dialog.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/Backend.h"

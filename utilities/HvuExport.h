@@ -1,0 +1,2 @@
+#pragma once
+#define HVU_API __attribute__((visibility("default")))
