@@ -1,0 +1,57 @@
+// The handler factory: one row per catalogue index, in catalogue order.
+//
+// To plug a handler in, add its #include below and replace the nullptr of its
+// row with Make<YourHandler> (or a one-line lambda when the handler needs a
+// setting after construction, as FASTA (Strict) does). A row left at nullptr
+// behaves as a format without a handler: CSeqio::Open answers 0.
+#include "conversion/FormatHandler.h"
+#include "conversion/Seqio.h"
+
+namespace
+{
+typedef FormatHandler* (*HandlerFactory)(HVStdioFile* pFile, const char* lpszFileName);
+
+template <class THandler>
+FormatHandler* Make(HVStdioFile* pFile, const char* lpszFileName)
+{
+    return new THandler(pFile, lpszFileName);
+}
+
+const HandlerFactory s_factories[SEQIO_FORMAT_COUNT] = {
+    nullptr, // 0 ABI: AbiHandler
+    nullptr, // 1 ASN: none
+    nullptr, // 2 Clustal: ClustalHandler
+    nullptr, // 3 FASTA: FastaHandler, strict off
+    nullptr, // 4 FASTA (Sequin): SequinHandler
+    nullptr, // 5 DCSE: DcseHandler
+    nullptr, // 6 DNASIS: DnasisHandler
+    nullptr, // 7 DNAStar: DnaStarHandler
+    nullptr, // 8 EMBL: EmblHandler
+    nullptr, // 9 GenBank: GenBankHandler
+    nullptr, // 10 GCG: none
+    nullptr, // 11 GCG9: none
+    nullptr, // 12 GDE: GdeHandler
+    nullptr, // 13 IBI/Pustell: IbiHandler
+    nullptr, // 14 IntelliGenetics: none
+    nullptr, // 15 Macaw: MacawHandler
+    nullptr, // 16 MSF: MsfHandler
+    nullptr, // 17 Nexus/PAUP: NexusHandler
+    nullptr, // 18 PHYLIP Interleaved: PhylipHandler
+    nullptr, // 19 PHYLIP Sequential: none
+    nullptr, // 20 PIR/NBRF: PirHandler
+    nullptr, // 21 SCF: ScfHandler
+    nullptr, // 22 Strider: StriderHandler
+    nullptr, // 23 Swiss-Prot: EmblHandler
+    nullptr, // 24 TreeCon: TreeConHandler
+    nullptr, // 25 Strider Binary: StriderBinaryHandler
+    nullptr, // 26 DNAStar: DnaStarFastaHandler
+    nullptr, // 27 FASTA (Strict): FastaHandler, strict on
+};
+} // namespace
+
+FormatHandler* CreateFormatHandler(int nFormat, HVStdioFile* pFile, const char* lpszFileName)
+{
+    if (nFormat < 0 || nFormat >= SEQIO_FORMAT_COUNT || s_factories[nFormat] == nullptr)
+        return nullptr;
+    return s_factories[nFormat](pFile, lpszFileName);
+}
