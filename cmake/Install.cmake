@@ -1,0 +1,78 @@
+# Installation: the three libraries, the command, public headers, a CMake
+# package (find_package(Tesselon) gives Tesselon::Tesselon, Tesselon::hvu and
+# Tesselon::platform) and pkg-config files (tesselon, hvu).
+#
+# Headers keep the paths the code includes them by ("platform/afx.h",
+# "conversion/Seqio.h", "utilities/HVProgressWnd.h"):
+#   include/tesselon/platform/...   include/tesselon/conversion/...
+#   include/hvu/utilities/...
+# and the packages put include/tesselon and include/hvu on the include path.
+include(CMakePackageConfigHelpers)
+
+set(TESSELON_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tesselon)
+
+target_include_directories(hvu PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/hvu>)
+
+install(TARGETS platform Tesselon hvu EXPORT TesselonTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tesselon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Public headers. The handler base, the catalogue table and the handlers are
+# internal to the conversion library and stay out.
+file(GLOB TESSELON_PLATFORM_HEADERS ${PROJECT_SOURCE_DIR}/platform/*.h)
+file(GLOB TESSELON_CONVERSION_HEADERS ${PROJECT_SOURCE_DIR}/conversion/*.h)
+list(FILTER TESSELON_CONVERSION_HEADERS EXCLUDE REGEX "/(FormatHandler|Catalogue)\\.h$")
+file(GLOB HVU_HEADERS ${PROJECT_SOURCE_DIR}/utilities/*.h)
+install(FILES ${TESSELON_PLATFORM_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/platform)
+install(FILES ${TESSELON_CONVERSION_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/conversion)
+if(EXISTS ${PROJECT_SOURCE_DIR}/conversion/traces/TraceData.h)
+  install(FILES ${PROJECT_SOURCE_DIR}/conversion/traces/TraceData.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/conversion/traces)
+endif()
+install(FILES ${HVU_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hvu/utilities)
+
+install(EXPORT TesselonTargets NAMESPACE Tesselon:: DESTINATION ${TESSELON_INSTALL_CMAKEDIR})
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/TesselonConfig.cmake.in [=[
+@PACKAGE_INIT@
+include("${CMAKE_CURRENT_LIST_DIR}/TesselonTargets.cmake")
+check_required_components(Tesselon)
+]=])
+configure_package_config_file(${CMAKE_CURRENT_BINARY_DIR}/TesselonConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/TesselonConfig.cmake
+  INSTALL_DESTINATION ${TESSELON_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TesselonConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TesselonConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TesselonConfigVersion.cmake
+  DESTINATION ${TESSELON_INSTALL_CMAKEDIR})
+
+# pkg-config files, relocatable: the prefix is found from the file's place.
+set(TESSELON_PC_PREFIX "\${pcfiledir}/../..")
+if(CMAKE_INSTALL_LIBDIR MATCHES "/")
+  # e.g. lib/x86_64-linux-gnu: one level deeper
+  set(TESSELON_PC_PREFIX "\${pcfiledir}/../../..")
+endif()
+foreach(pc IN ITEMS tesselon hvu)
+  if(pc STREQUAL "tesselon")
+    set(pc_desc "Sequence file conversion library")
+    set(pc_cflags "-I\${includedir}/tesselon")
+    set(pc_libs "-L\${libdir} -lTesselon -lplatform")
+  else()
+    set(pc_desc "Desktop utilities for sequence work")
+    set(pc_cflags "-I\${includedir}/hvu -I\${includedir}/tesselon")
+    set(pc_libs "-L\${libdir} -lhvu -lplatform")
+  endif()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc
+"prefix=${TESSELON_PC_PREFIX}
+libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}
+includedir=\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}
+
+Name: ${pc}
+Description: ${pc_desc}
+Version: ${PROJECT_VERSION}
+Cflags: ${pc_cflags}
+Libs: ${pc_libs}
+")
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
