@@ -1,1 +1,57 @@
 #pragma once
+// Message boxes. Every message box goes to the current back end, which shows
+// (or, headless, records and answers) it and returns the id of the button
+// chosen. AfxMessageBox captions the box with the application's name and,
+// as the framework does, adds the exclamation icon when the type names no
+// icon and has OK, OK/Cancel, Yes/No or Yes/No/Cancel buttons.
+#include "platform/PlatformExport.h"
+#include "platform/String.h"
+#include "platform/Types.h"
+
+enum : UINT {
+    MB_OK = 0x00000000,
+    MB_OKCANCEL = 0x00000001,
+    MB_ABORTRETRYIGNORE = 0x00000002,
+    MB_YESNOCANCEL = 0x00000003,
+    MB_YESNO = 0x00000004,
+    MB_RETRYCANCEL = 0x00000005,
+    MB_TYPEMASK = 0x0000000F,
+
+    MB_ICONHAND = 0x00000010,
+    MB_ICONQUESTION = 0x00000020,
+    MB_ICONEXCLAMATION = 0x00000030,
+    MB_ICONASTERISK = 0x00000040,
+    MB_ICONWARNING = MB_ICONEXCLAMATION,
+    MB_ICONERROR = MB_ICONHAND,
+    MB_ICONSTOP = MB_ICONHAND,
+    MB_ICONINFORMATION = MB_ICONASTERISK,
+    MB_ICONMASK = 0x000000F0,
+
+    MB_DEFBUTTON1 = 0x00000000,
+    MB_DEFBUTTON2 = 0x00000100,
+    MB_DEFBUTTON3 = 0x00000200,
+    MB_DEFMASK = 0x00000F00,
+
+    MB_APPLMODAL = 0x00000000,
+    MB_SYSTEMMODAL = 0x00001000,
+    MB_TASKMODAL = 0x00002000,
+    MB_HELP = 0x00004000,
+    MB_SETFOREGROUND = 0x00010000,
+    MB_TOPMOST = 0x00040000,
+};
+
+class CWnd;
+
+// The framework's global message box. nIDHelp is recorded with the box.
+PLATFORM_API int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// Text from the string resource nIDPrompt (an empty text when it is missing).
+PLATFORM_API int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+// Win32's MessageBox: caption null means "Error", no icon is added.
+PLATFORM_API int MessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
+
+// Text helpers for back ends and hosts: "OK", "OK Cancel", ... and
+// "error"/"question"/"warning"/"information"/"" for the icon bits.
+PLATFORM_API const char* AfxMessageBoxButtonsName(UINT nType);
+PLATFORM_API const char* AfxMessageBoxIconName(UINT nType);
+// The answer a user gives by just pressing Enter: the default button's id.
+PLATFORM_API int AfxMessageBoxDefaultAnswer(UINT nType);

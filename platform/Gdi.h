@@ -1,0 +1,221 @@
+#pragma once
+// Geometry and the few drawing objects the windows use: POINT/SIZE/RECT with
+// CPoint/CSize/CRect, colours, CFont, CBrush and a measuring-only CDC.
+// Nothing is drawn by the headless back end; text is measured with fixed
+// metrics (see CDC) so that layouts are deterministic in tests.
+#include <cstring>
+
+#include "platform/PlatformExport.h"
+#include "platform/String.h"
+#include "platform/Types.h"
+
+typedef DWORD COLORREF;
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) ((BYTE)(rgb))
+#define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
+#define GetBValue(rgb) ((BYTE)((rgb) >> 16))
+
+struct POINT { LONG x; LONG y; };
+struct SIZE { LONG cx; LONG cy; };
+struct RECT { LONG left; LONG top; LONG right; LONG bottom; };
+typedef POINT* LPPOINT;
+typedef SIZE* LPSIZE;
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+
+class CPoint : public POINT {
+public:
+    CPoint() : POINT{0, 0} {}
+    CPoint(int x0, int y0) : POINT{x0, y0} {}
+    CPoint(POINT pt) : POINT(pt) {}
+    bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
+    CPoint operator+(SIZE s) const { return CPoint(x + s.cx, y + s.cy); }
+    CPoint operator-(SIZE s) const { return CPoint(x - s.cx, y - s.cy); }
+};
+
+class CSize : public SIZE {
+public:
+    CSize() : SIZE{0, 0} {}
+    CSize(int cx0, int cy0) : SIZE{cx0, cy0} {}
+    CSize(SIZE s) : SIZE(s) {}
+    bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
+};
+
+class CRect : public RECT {
+public:
+    CRect() : RECT{0, 0, 0, 0} {}
+    CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+    CRect(const RECT& r) : RECT(r) {}
+    CRect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+    operator LPRECT() { return this; }
+    operator LPCRECT() const { return this; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    CSize Size() const { return CSize(Width(), Height()); }
+    CPoint TopLeft() const { return CPoint(left, top); }
+    CPoint BottomRight() const { return CPoint(right, bottom); }
+    CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
+    BOOL IsRectEmpty() const { return left >= right || top >= bottom; }
+    BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+    BOOL PtInRect(POINT pt) const { return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom; }
+    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    void SetRectEmpty() { SetRect(0, 0, 0, 0); }
+    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(POINT pt) { OffsetRect(pt.x, pt.y); }
+    void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+    bool operator==(const CRect& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
+// System colours (GetSysColor indexes) and metrics (GetSystemMetrics indexes).
+enum {
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_HIGHLIGHTTEXT = 14,
+};
+enum {
+    SM_CXSCREEN = 0,
+    SM_CYSCREEN = 1,
+    SM_CXVSCROLL = 2,
+    SM_CYHSCROLL = 3,
+    SM_CYCAPTION = 4,
+    SM_CXBORDER = 5,
+    SM_CYBORDER = 6,
+    SM_CXDLGFRAME = 7,
+    SM_CYDLGFRAME = 8,
+    SM_CXEDGE = 45,
+    SM_CYEDGE = 46,
+};
+PLATFORM_API COLORREF GetSysColor(int nIndex);
+PLATFORM_API int GetSystemMetrics(int nIndex);
+
+// Fonts: a description only; the headless back end measures every font alike.
+enum { LF_FACESIZE = 32 };
+enum { FW_NORMAL = 400, FW_BOLD = 700 };
+struct LOGFONT {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+typedef LOGFONT* LPLOGFONT;
+
+struct NONCLIENTMETRICS {
+    UINT cbSize;
+    int iBorderWidth;
+    int iScrollWidth;
+    int iScrollHeight;
+    int iCaptionWidth;
+    int iCaptionHeight;
+    LOGFONT lfCaptionFont;
+    int iSmCaptionWidth;
+    int iSmCaptionHeight;
+    LOGFONT lfSmCaptionFont;
+    int iMenuWidth;
+    int iMenuHeight;
+    LOGFONT lfMenuFont;
+    LOGFONT lfStatusFont;
+    LOGFONT lfMessageFont;
+};
+enum { SPI_GETNONCLIENTMETRICS = 0x0029 };
+// Fills NONCLIENTMETRICS (the only query supported); returns FALSE otherwise.
+PLATFORM_API BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
+
+class PLATFORM_API CFont {
+public:
+    CFont() = default;
+    BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
+    BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName);
+    BOOL GetLogFont(LOGFONT* pLogFont) const;
+    BOOL DeleteObject();
+    BOOL IsCreated() const { return m_bCreated; }
+
+private:
+    LOGFONT m_lf{};
+    BOOL m_bCreated = FALSE;
+};
+
+class PLATFORM_API CBrush {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF cr) : m_cr(cr), m_bCreated(TRUE) {}
+    BOOL CreateSolidBrush(COLORREF cr) { m_cr = cr; m_bCreated = TRUE; return TRUE; }
+    BOOL DeleteObject() { m_bCreated = FALSE; return TRUE; }
+    COLORREF GetColor() const { return m_cr; }
+
+private:
+    COLORREF m_cr = 0;
+    BOOL m_bCreated = FALSE;
+};
+
+// Cursors and icons are handles without content here.
+struct HCURSOR__;
+typedef HCURSOR__* HCURSOR;
+struct HICON__;
+typedef HICON__* HICON;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
+#define IDC_ARROW ((LPCTSTR)32512)
+#define IDC_WAIT ((LPCTSTR)32514)
+#define IDC_APPSTARTING ((LPCTSTR)32650)
+#define IDC_HAND ((LPCTSTR)32649)
+PLATFORM_API HCURSOR LoadCursor(void* hInstance, LPCTSTR lpCursorName);
+PLATFORM_API HCURSOR SetCursor(HCURSOR hCursor);
+
+// DrawText format bits used for measuring.
+enum {
+    DT_LEFT = 0x0000,
+    DT_CENTER = 0x0001,
+    DT_RIGHT = 0x0002,
+    DT_SINGLELINE = 0x0020,
+    DT_NOPREFIX = 0x0800,
+    DT_CALCRECT = 0x0400,
+    DT_WORDBREAK = 0x0010,
+};
+
+class CWnd;
+
+// Device context: measuring only. Every font measures the same in the headless
+// back end: each character is CDC::kCharWidth pixels wide and each line
+// CDC::kLineHeight pixels high.
+class PLATFORM_API CDC {
+public:
+    static constexpr int kCharWidth = 7;
+    static constexpr int kLineHeight = 16;
+
+    CDC() = default;
+    virtual ~CDC() = default;
+    CFont* SelectObject(CFont* pFont);
+    CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    CSize GetTextExtent(const CString& str) const;
+    // With DT_CALCRECT sets the rectangle's right and bottom to fit the text
+    // (lines split at '\n'); returns the text height.
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+
+private:
+    CFont* m_pFont = nullptr;
+};
+
+class PLATFORM_API CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* pWnd) : m_pWnd(pWnd) {}
+    CWnd* m_pWnd;
+};
