@@ -1,0 +1,357 @@
+// FormatHandler: the base of the format handlers and their shared helpers.
+#include "conversion/FormatHandler.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+// The 31 gap and punctuation characters that sequence texts may carry
+// besides letters.
+const char s_szGapChars[] = "_.-*?<>{}[]()!@#$%^&=+;:'/|`~\"\\";
+
+// Character classes by byte value, built once at compile time.
+enum : unsigned char
+{
+    CLS_NONE = 0,
+    CLS_PROTEIN_ONLY = 1,   // E F I P Q Z
+    CLS_NUCLEOTIDE = 2,     // A C G T U N
+    CLS_OTHER_AMINO = 3,    // B D H K M R S V W X Y *
+    CLS_FOREIGN = 4,        // J O
+};
+
+struct CharTables
+{
+    unsigned char cls[256] = {};
+    bool keep[256] = {};   // kept by CleanSequence
+};
+
+constexpr CharTables MakeTables()
+{
+    CharTables t{};
+    for (int c = 0; c < 256; c++)
+    {
+        const int u = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+        const bool bLetter = (u >= 'A' && u <= 'Z');
+        unsigned char cls = CLS_NONE;
+        if (bLetter)
+        {
+            switch (u)
+            {
+            case 'E': case 'F': case 'I': case 'P': case 'Q': case 'Z':
+                cls = CLS_PROTEIN_ONLY;
+                break;
+            case 'A': case 'C': case 'G': case 'T': case 'U': case 'N':
+                cls = CLS_NUCLEOTIDE;
+                break;
+            case 'J': case 'O':
+                cls = CLS_FOREIGN;
+                break;
+            default:
+                cls = CLS_OTHER_AMINO;
+                break;
+            }
+        }
+        else if (c == '*')
+        {
+            cls = CLS_OTHER_AMINO;
+        }
+        t.cls[c] = cls;
+        t.keep[c] = bLetter && u != 'J' && u != 'O';
+    }
+    for (const char* p = s_szGapChars; *p; p++)
+        t.keep[static_cast<unsigned char>(*p)] = true;
+    return t;
+}
+
+constexpr CharTables s_tables = MakeTables();
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+CWnd* MainWindowOrNone()
+{
+    return AfxGetApp()->m_pMainWnd;
+}
+} // namespace
+
+FormatHandler::FormatHandler(HVStdioFile* pFile, const char* lpszFileName)
+    : m_bProgressCreated(0),
+      m_pFile(pFile),
+      m_strFileName(lpszFileName != nullptr ? lpszFileName : ""),
+      m_bReadFeatureTable(0)
+{
+}
+
+FormatHandler::~FormatHandler()
+{
+    delete m_pFile;
+    m_pFile = nullptr;
+}
+
+int FormatHandler::GetSeqCount() { return 0; }
+int FormatHandler::GetSeqArray(CPtrArray*) { return 0; }
+int FormatHandler::PutSeqArray(CPtrArray*) { return 0; }
+int FormatHandler::GetTraceData(TRACEDATA2*) { return 0; }
+int FormatHandler::GetTraceInfo(_TRACEINF*) { return 0; }
+
+// ---------------------------------------------------------------------------
+// Progress
+
+void FormatHandler::CreateProgress()
+{
+    if (m_bProgressCreated)
+        return;
+    m_wndProgress.Create(MainWindowOrNone(), "Tesselon", 0);
+    m_bProgressCreated = 1;
+}
+
+namespace
+{
+int ClampToInt(ULONGLONG n)
+{
+    return n > 0x7FFFFFFFull ? 0x7FFFFFFF : static_cast<int>(n);
+}
+} // namespace
+
+void FormatHandler::BeginProgress()
+{
+    CreateProgress();
+    m_wndProgress.Clear();
+    m_wndProgress.SetRange(0, m_pFile != nullptr ? ClampToInt(m_pFile->GetLength()) : 0, 1);
+    m_wndProgress.SetText("Reading file %s", m_pFile != nullptr ? (const char*)m_pFile->GetFileTitle() : "");
+    m_wndProgress.EnableCancel(0);
+    m_wndProgress.Show();
+}
+
+void FormatHandler::StepProgress()
+{
+    CreateProgress();
+    if (m_pFile != nullptr)
+        m_wndProgress.SetPos(ClampToInt(m_pFile->GetPosition()));
+    m_wndProgress.PeekAndPump(TRUE);
+}
+
+void FormatHandler::EndProgress()
+{
+    CreateProgress();
+    m_wndProgress.Hide();
+}
+
+void FormatHandler::RestartProgress()
+{
+    CreateProgress();
+    m_wndProgress.SetPos(0);
+    m_wndProgress.SetText("Reading file %s", m_pFile != nullptr ? (const char*)m_pFile->GetFileTitle() : "");
+}
+
+// ---------------------------------------------------------------------------
+// Sequence helpers
+
+int FormatHandler::ClassifySequence(const char* lpszText, int nLength)
+{
+    if (lpszText == nullptr || nLength <= 0)
+        return SEQTYPE_UNKNOWN;
+
+    int nProteinOnly = 0, nNucleotide = 0, nT = 0, nU = 0, nOtherAmino = 0, nForeign = 0;
+    for (int i = 0; i < nLength; i++)
+    {
+        const unsigned char c = static_cast<unsigned char>(lpszText[i]);
+        switch (s_tables.cls[c])
+        {
+        case CLS_PROTEIN_ONLY:
+            nProteinOnly++;
+            break;
+        case CLS_NUCLEOTIDE:
+            nNucleotide++;
+            if (c == 'T' || c == 't')
+                nT++;
+            else if (c == 'U' || c == 'u')
+                nU++;
+            break;
+        case CLS_OTHER_AMINO:
+            nOtherAmino++;
+            break;
+        case CLS_FOREIGN:
+            nForeign++;
+            break;
+        default:
+            break;
+        }
+        if (nForeign + nOtherAmino + nNucleotide > 300)
+            break;
+    }
+
+    if (nForeign > 0)
+        return SEQTYPE_UNKNOWN;
+    if (nProteinOnly == 0 && nOtherAmino == 0 && nNucleotide == 0)
+        return SEQTYPE_UNKNOWN;
+    if (nProteinOnly > 0)
+        return SEQTYPE_PROTEIN;
+    if (nOtherAmino > 0)
+        return nNucleotide > nOtherAmino ? SEQTYPE_NUCLEOTIDE : SEQTYPE_PROTEIN;
+    return nU > nT ? SEQTYPE_RNA : SEQTYPE_DNA;
+}
+
+void FormatHandler::CleanSequence(CString& strText)
+{
+    const int nLength = strText.GetLength();
+    if (nLength == 0)
+        return;
+    const char* pSrc = strText;
+    std::string strClean;
+    strClean.reserve(static_cast<size_t>(nLength));
+    for (int i = 0; i < nLength; i++)
+    {
+        if (s_tables.keep[static_cast<unsigned char>(pSrc[i])])
+            strClean.push_back(pSrc[i]);
+    }
+    if (static_cast<int>(strClean.size()) != nLength)
+        strText = CString(strClean.data(), static_cast<int>(strClean.size()));
+}
+
+void FormatHandler::FinishSequence(CSequence* pSeq)
+{
+    if (pSeq == nullptr)
+        return;
+    CleanSequence(pSeq->m_strSequence);
+    pSeq->m_nLength = pSeq->m_strSequence.GetLength();
+    pSeq->m_nType = ClassifySequence(pSeq->m_strSequence, pSeq->m_nLength);
+}
+
+int FormatHandler::IsNameUnique(CStringArray& arrNames, int nIndex)
+{
+    if (nIndex < 1 || nIndex >= arrNames.GetSize())
+        return 1;
+    const CString& strName = arrNames.ElementAt(nIndex);
+    for (int i = 0; i < nIndex; i++)
+    {
+        if (arrNames.ElementAt(i) == strName)
+            return 0;
+    }
+    return 1;
+}
+
+void FormatHandler::MakeUniqueNames(CStringArray& arrNames, CPtrArray* pArray, int nMaxLength)
+{
+    const int nCount = pArray != nullptr ? static_cast<int>(pArray->GetSize()) : 0;
+    arrNames.SetSize(nCount);
+    if (nMaxLength < 0)
+        nMaxLength = 0;
+
+    // Every name so far, and for each six-character stem the first suffix
+    // number not yet known to be taken. Names are only ever added, so a
+    // suffix found taken once stays taken; the result is the same as trying
+    // 1, 2, 3 ... against all earlier names each time, without the quadratic
+    // cost.
+    std::unordered_set<std::string> setNames;
+    std::unordered_map<std::string, int> mapNextSuffix;
+    setNames.reserve(static_cast<size_t>(nCount) * 2);
+
+    for (int i = 0; i < nCount; i++)
+    {
+        const CSequence* pSeq = static_cast<const CSequence*>(pArray->GetAt(i));
+        std::string strBase = pSeq != nullptr ? std::string(pSeq->m_strName, pSeq->m_strName.GetLength()) : std::string();
+        if (static_cast<int>(strBase.size()) > nMaxLength)
+            strBase.resize(static_cast<size_t>(nMaxLength));
+
+        std::string strName = strBase;
+        if (setNames.count(strName) != 0)
+        {
+            // "%.6s~%d": the stem stops at six characters or a zero byte.
+            const size_t nStem = strBase.find('\0') == std::string::npos
+                                     ? std::min<size_t>(6, strBase.size())
+                                     : std::min<size_t>(6, strBase.find('\0'));
+            const std::string strStem = strBase.substr(0, nStem);
+            int& nNext = mapNextSuffix.emplace(strStem, 1).first->second;
+            for (;;)
+            {
+                strName = strStem + "~" + std::to_string(nNext);
+                if (setNames.count(strName) == 0)
+                    break;
+                nNext++;
+            }
+        }
+        setNames.insert(strName);
+        arrNames.SetAt(i, CString(strName.data(), static_cast<int>(strName.size())));
+    }
+
+    for (int i = 0; i < nCount; i++)
+    {
+        CString& strName = arrNames.ElementAt(i);
+        strName.TrimLeft();
+        strName.TrimRight();
+        strName.Replace(" ", "_");
+    }
+}
+
+CString FormatHandler::GetFileTitleFromPath(CString strPath)
+{
+    const char* p = strPath;
+    const int nLength = strPath.GetLength();
+    int nStart = 0;
+    for (int i = 0; i < nLength; i++)
+    {
+        if (p[i] == '\\' || p[i] == '/')
+            nStart = i + 1;
+    }
+    CString strName = strPath.Mid(nStart);
+    const int nDot = strName.ReverseFind('.');
+    const int nNameLength = strName.GetLength();
+    if (nDot > 0 && nDot < nNameLength - 1)
+        return strName.Left(nDot);
+    if (nNameLength > 0 && strName[nNameLength - 1] == '.')
+        return strName.Left(nNameLength - 1);
+    return strName;
+}
+
+// ---------------------------------------------------------------------------
+// Access with index tests
+
+CString FormatHandler::CheckedMid(const CString& str, int nFirst)
+{
+    if (nFirst < 0 || nFirst > str.GetLength())
+        ReportIndexError(IDS_INDEX_ERROR);
+    return str.Mid(nFirst);
+}
+
+CString FormatHandler::CheckedMidCount(const CString& str, int nFirst, int nCount)
+{
+    if (nFirst < 0 || nFirst > str.GetLength())
+        ReportIndexError(IDS_INDEX_ERROR);
+    return str.Mid(nFirst, nCount);
+}
+
+char FormatHandler::CheckedGetAt(const CString& str, int nIndex)
+{
+    if (nIndex < 0 || nIndex >= str.GetLength())
+        ReportIndexError(IDS_INDEX_ERROR);
+    return str.GetAt(nIndex);
+}
+
+CSequence* FormatHandler::GetSequenceAt(CPtrArray* pArray, int nIndex)
+{
+    if (pArray == nullptr || nIndex < 0 || nIndex >= pArray->GetSize())
+        ReportIndexError(IDS_INDEX_ERROR);
+    return static_cast<CSequence*>(pArray->GetAt(nIndex));
+}
+
+CString FormatHandler::GetStringAt(CStringArray* pArray, int nIndex)
+{
+    if (pArray == nullptr || nIndex < 0 || nIndex >= pArray->GetSize())
+        ReportIndexError(IDS_INDEX_ERROR);
+    return pArray->GetAt(nIndex);
+}
+
+void FormatHandler::ReportIndexError(UINT nIDString)
+{
+    if (m_bProgressCreated && m_wndProgress.GetSafeHwnd() != nullptr && m_wndProgress.IsWindowVisible())
+        m_wndProgress.Hide();
+    CString strText;
+    AfxLoadString(nIDString, strText);
+    MessageBox(MainWindowOrNone(), strText, "Tesselon", MB_OK | MB_ICONSTOP);
+    AfxThrowUserException();
+}
