@@ -1,0 +1,415 @@
+#include "platform/File.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Large enough that a reader's small reads almost never reach the kernel.
+constexpr size_t kStreamBuffer = 256 * 1024;
+
+size_t LastSeparator(const CString& strPath)
+{
+    const std::string& s = strPath.str();
+    size_t pos = s.find_last_of("/\\");
+    return pos == std::string::npos ? 0 : pos + 1;
+}
+
+// Removes the carriage return of each CR LF pair in p[0, n); returns the new
+// length. A carriage return at the very end is left for the caller.
+size_t CompactCrLf(char* p, size_t n)
+{
+    char* cr = static_cast<char*>(std::memchr(p, '\r', n));
+    if (!cr)
+        return n;
+    size_t out = static_cast<size_t>(cr - p);
+    for (size_t i = out; i < n; ++i) {
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+            continue;
+        p[out++] = p[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CFile
+
+CFile::CFile() = default;
+
+CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags)
+{
+    CFileException e;
+    if (!CFile::Open(lpszFileName, nOpenFlags, &e))
+        throw e;
+}
+
+CFile::~CFile()
+{
+    Abort();
+}
+
+BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    if (m_pStream)
+        Abort();
+    m_strFileName = lpszFileName;
+    m_nOpenFlags = nOpenFlags;
+    m_bTextMode = (nOpenFlags & typeText) != 0;
+
+    auto fail = [&](int nErrno) {
+        if (pError) {
+            pError->m_cause = CFileException::ErrnoToException(nErrno);
+            pError->m_lOsError = nErrno;
+            pError->m_strFileName = m_strFileName;
+        }
+        return FALSE;
+    };
+    if (!lpszFileName || !*lpszFileName)
+        return fail(ENOENT);
+
+    int oflags = O_CLOEXEC;
+    const char* mode;
+    switch (nOpenFlags & 3) {
+    case modeRead:
+        oflags |= O_RDONLY;
+        mode = "rb";
+        break;
+    case modeWrite:
+        oflags |= O_WRONLY;
+        mode = "wb";
+        break;
+    default:
+        oflags |= O_RDWR;
+        mode = "r+b";
+        break;
+    }
+    if (nOpenFlags & modeCreate) {
+        oflags |= O_CREAT;
+        if (!(nOpenFlags & modeNoTruncate))
+            oflags |= O_TRUNC;
+    }
+
+    int fd = ::open(lpszFileName, oflags, 0666);
+    if (fd < 0)
+        return fail(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return fail(e);
+    }
+    FILE* fp = ::fdopen(fd, mode);
+    if (!fp) {
+        int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+    std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
+    m_pStream = fp;
+    m_hFile = fd;
+    return TRUE;
+}
+
+void CFile::Close()
+{
+    if (!m_pStream)
+        return;
+    FILE* fp = m_pStream;
+    m_pStream = nullptr;
+    m_hFile = hFileNull;
+    if (std::fclose(fp) != 0)
+        ThrowErrno(errno);
+}
+
+void CFile::Abort()
+{
+    if (!m_pStream)
+        return;
+    std::fclose(m_pStream);
+    m_pStream = nullptr;
+    m_hFile = hFileNull;
+}
+
+void CFile::Flush()
+{
+    if (m_pStream && std::fflush(m_pStream) != 0)
+        ThrowErrno(errno);
+}
+
+void CFile::ThrowErrno(int nErrno, int nCause) const
+{
+    throw CFileException(nCause >= 0 ? nCause : CFileException::ErrnoToException(nErrno), nErrno, m_strFileName);
+}
+
+void CFile::CheckOpen() const
+{
+    if (!m_pStream)
+        throw CFileException(CFileException::invalidFile, EBADF, m_strFileName);
+}
+
+size_t CFile::ReadTranslated(char* p, size_t n)
+{
+    CheckOpen();
+    size_t total = 0;
+    while (total < n) {
+        size_t got = std::fread(p + total, 1, n - total, m_pStream);
+        if (got == 0)
+            break;
+        if (!m_bTextMode) {
+            total += got;
+            continue;
+        }
+        char* seg = p + total;
+        size_t len = CompactCrLf(seg, got);
+        if (len > 0 && seg[len - 1] == '\r') {
+            // The pair may straddle two reads: look at the next byte.
+            int c = std::getc(m_pStream);
+            if (c == '\n')
+                seg[len - 1] = '\n';
+            else if (c != EOF)
+                std::ungetc(c, m_pStream);
+        }
+        total += len;
+    }
+    if (std::ferror(m_pStream)) {
+        int e = errno;
+        std::clearerr(m_pStream);
+        ThrowErrno(e, CFileException::genericException);
+    }
+    return total;
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount)
+{
+    if (nCount == 0)
+        return 0;
+    return static_cast<UINT>(ReadTranslated(static_cast<char*>(lpBuf), nCount));
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount)
+{
+    CheckOpen();
+    if (nCount == 0)
+        return;
+    if (std::fwrite(lpBuf, 1, nCount, m_pStream) != nCount) {
+        int e = errno;
+        std::clearerr(m_pStream);
+        ThrowErrno(e);
+    }
+}
+
+ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
+{
+    CheckOpen();
+    int whence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
+    if (::fseeko(m_pStream, static_cast<off_t>(lOff), whence) != 0)
+        ThrowErrno(errno, CFileException::badSeek);
+    return GetPosition();
+}
+
+ULONGLONG CFile::GetPosition() const
+{
+    CheckOpen();
+    off_t pos = ::ftello(m_pStream);
+    if (pos < 0)
+        ThrowErrno(errno, CFileException::badSeek);
+    return static_cast<ULONGLONG>(pos);
+}
+
+ULONGLONG CFile::GetLength() const
+{
+    CheckOpen();
+    // Pending output counts as part of the file.
+    if ((m_nOpenFlags & 3) != modeRead && std::fflush(m_pStream) != 0)
+        ThrowErrno(errno);
+    struct stat st;
+    if (::fstat(m_hFile, &st) != 0)
+        ThrowErrno(errno);
+    return static_cast<ULONGLONG>(st.st_size);
+}
+
+void CFile::SetLength(ULONGLONG dwNewLen)
+{
+    CheckOpen();
+    if (std::fflush(m_pStream) != 0)
+        ThrowErrno(errno);
+    if (dwNewLen > static_cast<ULONGLONG>(LLONG_MAX) || ::ftruncate(m_hFile, static_cast<off_t>(dwNewLen)) != 0)
+        ThrowErrno(errno ? errno : EFBIG);
+}
+
+CString CFile::GetFileName() const
+{
+    return m_strFileName.Mid(static_cast<int>(LastSeparator(m_strFileName)));
+}
+
+CString CFile::GetFileTitle() const
+{
+    CString strName = GetFileName();
+    int nDot = strName.ReverseFind('.');
+    if (nDot > 0)
+        strName = strName.Left(nDot);
+    return strName;
+}
+
+BOOL CFile::GetStatus(CFileStatus& rStatus) const
+{
+    return GetStatus(m_strFileName, rStatus);
+}
+
+BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
+{
+    rStatus = CFileStatus();
+    struct stat st;
+    if (!lpszFileName || !*lpszFileName || ::stat(lpszFileName, &st) != 0)
+        return FALSE;
+    rStatus.m_ctime = CTime(st.st_ctime);
+    rStatus.m_mtime = CTime(st.st_mtime);
+    rStatus.m_atime = CTime(st.st_atime);
+    rStatus.m_size = static_cast<ULONGLONG>(st.st_size);
+    BYTE attr = normal;
+    if (S_ISDIR(st.st_mode))
+        attr |= directory;
+    if (!(st.st_mode & S_IWUSR))
+        attr |= readOnly;
+    rStatus.m_attribute = attr;
+    if (char* full = ::realpath(lpszFileName, nullptr)) {
+        rStatus.m_szFullName = full;
+        std::free(full);
+    } else {
+        rStatus.m_szFullName = lpszFileName;
+    }
+    return TRUE;
+}
+
+void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
+{
+    if (std::rename(lpszOldName, lpszNewName) != 0)
+        CFileException::ThrowErrno(errno, lpszOldName);
+}
+
+void CFile::Remove(LPCTSTR lpszFileName)
+{
+    if (::unlink(lpszFileName) != 0)
+        CFileException::ThrowErrno(errno, lpszFileName);
+}
+
+// ---------------------------------------------------------------- CStdioFile
+
+CStdioFile::CStdioFile() = default;
+
+CStdioFile::CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags)
+{
+    CFileException e;
+    if (!CStdioFile::Open(lpszFileName, nOpenFlags, &e))
+        throw e;
+}
+
+CStdioFile::~CStdioFile()
+{
+    std::free(m_pLineBuf);
+}
+
+BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    if (!CFile::Open(lpszFileName, nOpenFlags, pError))
+        return FALSE;
+    // Streams are text unless typeBinary is asked for.
+    m_bTextMode = (nOpenFlags & typeBinary) == 0;
+    return TRUE;
+}
+
+void CStdioFile::WriteString(LPCTSTR lpsz)
+{
+    if (lpsz)
+        Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
+}
+
+size_t CStdioFile::ReadUntil(std::string& rBuf, int cDelim)
+{
+    CheckOpen();
+    size_t nStart = rBuf.size();
+    for (;;) {
+        ssize_t n = ::getdelim(&m_pLineBuf, &m_nLineCap, cDelim, m_pStream);
+        if (n < 0) {
+            if (std::ferror(m_pStream)) {
+                int e = errno;
+                std::clearerr(m_pStream);
+                ThrowErrno(e, CFileException::genericException);
+            }
+            break;
+        }
+        size_t len = static_cast<size_t>(n);
+        if (m_bTextMode) {
+            len = CompactCrLf(m_pLineBuf, len);
+            if (len > 0 && m_pLineBuf[len - 1] == '\r') {
+                int c = std::getc(m_pStream);
+                if (c == '\n') {
+                    // A CR LF pair reads as one line feed; it ends the piece
+                    // only when line feeds are the delimiter.
+                    m_pLineBuf[len - 1] = '\n';
+                    rBuf.append(m_pLineBuf, len);
+                    if (cDelim == '\n')
+                        break;
+                    continue;
+                }
+                if (c != EOF)
+                    std::ungetc(c, m_pStream);
+            }
+        }
+        rBuf.append(m_pLineBuf, len);
+        break;
+    }
+    return rBuf.size() - nStart;
+}
+
+BOOL CStdioFile::ReadString(CString& rString)
+{
+    std::string& s = rString.str();
+    s.clear();
+    if (ReadUntil(s, '\n') == 0)
+        return FALSE;
+    if (s.back() == '\n')
+        s.pop_back();
+    return TRUE;
+}
+
+LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax)
+{
+    CheckOpen();
+    if (!lpsz || nMax == 0)
+        return nullptr;
+    UINT i = 0;
+    bool bEof = false;
+    while (i + 1 < nMax) {
+        int c = getc_unlocked(m_pStream);
+        if (c == EOF) {
+            bEof = true;
+            break;
+        }
+        if (c == '\r' && m_bTextMode) {
+            int d = getc_unlocked(m_pStream);
+            if (d == '\n')
+                c = '\n';
+            else if (d != EOF)
+                std::ungetc(d, m_pStream);
+        }
+        lpsz[i++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    if (bEof && std::ferror(m_pStream)) {
+        int e = errno;
+        std::clearerr(m_pStream);
+        ThrowErrno(e, CFileException::genericException);
+    }
+    lpsz[i] = '\0';
+    if (i == 0 && bEof)
+        return nullptr;
+    return lpsz;
+}
