@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-// Declared by the message-box service; resolved within this library.
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp);
+#include "platform/MessageBox.h"
+
 
 namespace {
 
@@ -68,10 +68,11 @@ int CException::ReportError(UINT nType, UINT nMessageID) const
 {
     CString strMessage = GetErrorText();
     if (strMessage.IsEmpty()) {
-        (void)nMessageID;  // string resources are not looked up here
+        if (nMessageID != 0)
+            return AfxMessageBox(nMessageID, nType);
         strMessage = "No error message is available.";
     }
-    return AfxMessageBox(strMessage, nType, 0);
+    return AfxMessageBox(strMessage.GetString(), nType);
 }
 
 BOOL CMemoryException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
