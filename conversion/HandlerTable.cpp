@@ -6,6 +6,8 @@
 // behaves as a format without a handler: CSeqio::Open answers 0.
 #include "conversion/FormatHandler.h"
 #include "conversion/Seqio.h"
+#include "conversion/traces/AbiHandler.h"
+#include "conversion/traces/ScfHandler.h"
 
 namespace
 {
@@ -18,7 +20,7 @@ FormatHandler* Make(HVStdioFile* pFile, const char* lpszFileName)
 }
 
 const HandlerFactory s_factories[SEQIO_FORMAT_COUNT] = {
-    nullptr, // 0 ABI: AbiHandler
+    Make<AbiHandler>, // 0 ABI: AbiHandler
     nullptr, // 1 ASN: none
     nullptr, // 2 Clustal: ClustalHandler
     nullptr, // 3 FASTA: FastaHandler, strict off
@@ -39,7 +41,7 @@ const HandlerFactory s_factories[SEQIO_FORMAT_COUNT] = {
     nullptr, // 18 PHYLIP Interleaved: PhylipHandler
     nullptr, // 19 PHYLIP Sequential: none
     nullptr, // 20 PIR/NBRF: PirHandler
-    nullptr, // 21 SCF: ScfHandler
+    Make<ScfHandler>, // 21 SCF: ScfHandler
     nullptr, // 22 Strider: StriderHandler
     nullptr, // 23 Swiss-Prot: EmblHandler
     nullptr, // 24 TreeCon: TreeConHandler
