@@ -6,6 +6,14 @@
 // behaves as a format without a handler: CSeqio::Open answers 0.
 #include "conversion/FormatHandler.h"
 #include "conversion/Seqio.h"
+#include "conversion/formats/DnaStarFastaHandler.h"
+#include "conversion/formats/DnaStarHandler.h"
+#include "conversion/formats/EmblHandler.h"
+#include "conversion/formats/FastaHandler.h"
+#include "conversion/formats/GenBankHandler.h"
+#include "conversion/formats/IbiHandler.h"
+#include "conversion/formats/PirHandler.h"
+#include "conversion/formats/SequinHandler.h"
 #include "conversion/traces/AbiHandler.h"
 #include "conversion/traces/ScfHandler.h"
 
@@ -23,31 +31,31 @@ const HandlerFactory s_factories[SEQIO_FORMAT_COUNT] = {
     Make<AbiHandler>, // 0 ABI: AbiHandler
     nullptr, // 1 ASN: none
     nullptr, // 2 Clustal: ClustalHandler
-    nullptr, // 3 FASTA: FastaHandler, strict off
-    nullptr, // 4 FASTA (Sequin): SequinHandler
+    Make<FastaHandler>, // 3 FASTA: FastaHandler, strict off
+    Make<SequinHandler>, // 4 FASTA (Sequin): SequinHandler
     nullptr, // 5 DCSE: DcseHandler
     nullptr, // 6 DNASIS: DnasisHandler
-    nullptr, // 7 DNAStar: DnaStarHandler
-    nullptr, // 8 EMBL: EmblHandler
-    nullptr, // 9 GenBank: GenBankHandler
+    Make<DnaStarHandler>, // 7 DNAStar: DnaStarHandler
+    Make<EmblHandler>, // 8 EMBL: EmblHandler
+    Make<GenBankHandler>, // 9 GenBank: GenBankHandler
     nullptr, // 10 GCG: none
     nullptr, // 11 GCG9: none
     nullptr, // 12 GDE: GdeHandler
-    nullptr, // 13 IBI/Pustell: IbiHandler
+    Make<IbiHandler>, // 13 IBI/Pustell: IbiHandler
     nullptr, // 14 IntelliGenetics: none
     nullptr, // 15 Macaw: MacawHandler
     nullptr, // 16 MSF: MsfHandler
     nullptr, // 17 Nexus/PAUP: NexusHandler
     nullptr, // 18 PHYLIP Interleaved: PhylipHandler
     nullptr, // 19 PHYLIP Sequential: none
-    nullptr, // 20 PIR/NBRF: PirHandler
+    Make<PirHandler>, // 20 PIR/NBRF: PirHandler
     Make<ScfHandler>, // 21 SCF: ScfHandler
     nullptr, // 22 Strider: StriderHandler
-    nullptr, // 23 Swiss-Prot: EmblHandler
+    Make<EmblHandler>, // 23 Swiss-Prot: EmblHandler
     nullptr, // 24 TreeCon: TreeConHandler
     nullptr, // 25 Strider Binary: StriderBinaryHandler
-    nullptr, // 26 DNAStar: DnaStarFastaHandler
-    nullptr, // 27 FASTA (Strict): FastaHandler, strict on
+    Make<DnaStarFastaHandler>, // 26 DNAStar: DnaStarFastaHandler
+    [](HVStdioFile* f, const char* n) -> FormatHandler* { auto* h = new FastaHandler(f, n); h->m_bStrict = 1; return h; }, // 27 FASTA (Strict): FastaHandler, strict on
 };
 } // namespace
 
