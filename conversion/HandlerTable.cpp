@@ -14,6 +14,11 @@
 #include "conversion/formats/IbiHandler.h"
 #include "conversion/formats/PirHandler.h"
 #include "conversion/formats/SequinHandler.h"
+#include "conversion/formats/ClustalHandler.h"
+#include "conversion/formats/MsfHandler.h"
+#include "conversion/formats/NexusHandler.h"
+#include "conversion/formats/PhylipHandler.h"
+#include "conversion/formats/TreeConHandler.h"
 #include "conversion/traces/AbiHandler.h"
 #include "conversion/traces/ScfHandler.h"
 
@@ -30,7 +35,7 @@ FormatHandler* Make(HVStdioFile* pFile, const char* lpszFileName)
 const HandlerFactory s_factories[SEQIO_FORMAT_COUNT] = {
     Make<AbiHandler>, // 0 ABI: AbiHandler
     nullptr, // 1 ASN: none
-    nullptr, // 2 Clustal: ClustalHandler
+    Make<ClustalHandler>, // 2 Clustal
     Make<FastaHandler>, // 3 FASTA: FastaHandler, strict off
     Make<SequinHandler>, // 4 FASTA (Sequin): SequinHandler
     nullptr, // 5 DCSE: DcseHandler
@@ -44,15 +49,15 @@ const HandlerFactory s_factories[SEQIO_FORMAT_COUNT] = {
     Make<IbiHandler>, // 13 IBI/Pustell: IbiHandler
     nullptr, // 14 IntelliGenetics: none
     nullptr, // 15 Macaw: MacawHandler
-    nullptr, // 16 MSF: MsfHandler
-    nullptr, // 17 Nexus/PAUP: NexusHandler
-    nullptr, // 18 PHYLIP Interleaved: PhylipHandler
+    Make<MsfHandler>, // 16 MSF
+    Make<NexusHandler>, // 17 Nexus/PAUP
+    Make<PhylipHandler>, // 18 PHYLIP Interleaved
     nullptr, // 19 PHYLIP Sequential: none
     Make<PirHandler>, // 20 PIR/NBRF: PirHandler
     Make<ScfHandler>, // 21 SCF: ScfHandler
     nullptr, // 22 Strider: StriderHandler
     Make<EmblHandler>, // 23 Swiss-Prot: EmblHandler
-    nullptr, // 24 TreeCon: TreeConHandler
+    Make<TreeConHandler>, // 24 TreeCon
     nullptr, // 25 Strider Binary: StriderBinaryHandler
     Make<DnaStarFastaHandler>, // 26 DNAStar: DnaStarFastaHandler
     [](HVStdioFile* f, const char* n) -> FormatHandler* { auto* h = new FastaHandler(f, n); h->m_bStrict = 1; return h; }, // 27 FASTA (Strict): FastaHandler, strict on
