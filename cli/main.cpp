@@ -12,6 +12,7 @@
 #include "cli/CliHost.h"
 #include "cli/Commands.h"
 #include "conversion/Seqio.h"
+#include "platform/afx.h"
 
 #include <iostream>
 #include <string>

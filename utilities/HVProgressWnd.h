@@ -80,7 +80,9 @@ public:
     void EnableCancel(int bEnable);
 #endif
 
-    int DestroyWindow() override;
+    BOOL DestroyWindow() override;
+    // The Cancel button's click.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // State for hosts and tests that draw or inspect the window themselves.
     int GetLower() const { return m_nMinValue; }
@@ -102,6 +104,7 @@ protected:
     CButton m_CancelButton;
     CString m_strTitle;
     CString m_strCancelLabel;
+    CFont m_font;
 
     int m_bCancelled = 0;
     int m_bModal = 0;
