@@ -70,7 +70,9 @@ public:
     // Focus and the input queue of the user-interface thread.
     virtual CWnd* GetFocus() const = 0;
     virtual void SetFocus(CWnd* pWnd) = 0;
-    virtual BOOL PeekMessage(MSG* pMsg, BOOL bRemove) = 0;
+    // The first queued message for hWnd (null: any) within the message range
+    // (0, 0: any); removed from the queue when bRemove.
+    virtual BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRemove) = 0;
     virtual void PostMessage(const MSG& msg) = 0;
 
     virtual CSize GetScreenSize() const = 0;
@@ -174,7 +176,7 @@ public:
     void WindowDestroyed(CWnd& wnd) override;
     CWnd* GetFocus() const override { return m_pFocus; }
     void SetFocus(CWnd* pWnd) override { m_pFocus = pWnd; }
-    BOOL PeekMessage(MSG* pMsg, BOOL bRemove) override;
+    BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRemove) override;
     void PostMessage(const MSG& msg) override;
     CSize GetScreenSize() const override { return m_screen; }
 

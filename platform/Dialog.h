@@ -99,9 +99,8 @@ protected:
 // group (the one with WS_GROUP); -1 means no button checked.
 PLATFORM_API void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 PLATFORM_API void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
-PLATFORM_API void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
+PLATFORM_API void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);  // also DWORD
 PLATFORM_API void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
-PLATFORM_API void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value);
 PLATFORM_API void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 PLATFORM_API void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
 PLATFORM_API void DDX_Check(CDataExchange* pDX, int nIDC, int& value);

@@ -44,7 +44,8 @@ class CWnd;
 
 // The framework's global message box. nIDHelp is recorded with the box.
 PLATFORM_API int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-// Text from the string resource nIDPrompt (an empty text when it is missing).
+// Text from the string resource nIDPrompt (when it is missing, a text
+// saying so). nIDHelp -1 means nIDPrompt.
 PLATFORM_API int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 // Win32's MessageBox: caption null means "Error", no icon is added.
 PLATFORM_API int MessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
@@ -55,3 +56,5 @@ PLATFORM_API const char* AfxMessageBoxButtonsName(UINT nType);
 PLATFORM_API const char* AfxMessageBoxIconName(UINT nType);
 // The answer a user gives by just pressing Enter: the default button's id.
 PLATFORM_API int AfxMessageBoxDefaultAnswer(UINT nType);
+// Whether a box of this type has a button with the id (IDOK, IDNO, ...).
+PLATFORM_API BOOL AfxMessageBoxHasButton(UINT nType, int nID);
