@@ -228,7 +228,7 @@ int NexusHandler::PutSeqArray(CPtrArray* pArray)
     PlainWriter out(m_pFile);
     CString strLine;
     out.Append("#NEXUS\n\nbegin taxa;\n");
-    strLine.Format("\tdimensions ntax=%d\n\ttaxlabels\n", nCount);
+    strLine.Format("\tdimensions ntax=%d;\n\ttaxlabels\n", nCount);
     out.Append(strLine);
     for (int i = 0; i < nCount; ++i)
     {
@@ -236,7 +236,7 @@ int NexusHandler::PutSeqArray(CPtrArray* pArray)
         out.Append("\n");
     }
     out.Append(";\nend;\n\nbegin characters;\n");
-    strLine.Format("\tdimensions nchar=%d\n", nColumns);
+    strLine.Format("\tdimensions nchar=%d;\n", nColumns);
     out.Append(strLine);
     if (GetSequenceAt(pArray, 0)->m_nType == SEQTYPE_PROTEIN)
         out.Append("\tformat datatype=amino missing=X gap=-;\n");
@@ -250,7 +250,7 @@ int NexusHandler::PutSeqArray(CPtrArray* pArray)
         alignment::ReplaceNonLetters(arrTexts[i], '-');
         out.AppendLines(arrTexts[i], kMatrixColumns);
     }
-    out.Append("\t;\nend;\nbegin assumptions;\n\toptions deftype=unord;\nend");
+    out.Append("\t;\nend;\nbegin assumptions;\n\toptions deftype=unord;\nend;");
     out.Flush();
     return 1;
 }

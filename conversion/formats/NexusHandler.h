@@ -22,7 +22,9 @@
 //  - A taxa block (names one per line, neither quoted nor cleaned), a
 //    characters block with a sequential matrix (each name on its own line,
 //    its text in lines of 100), and an assumptions block; the file ends with
-//    "end" and no line end.
+//    "end;" and no line end. Both "dimensions" commands and the last "end"
+//    carry their ";": without them Nexus readers take "format" and "matrix"
+//    as part of the "dimensions" command and reject the file.
 //  - Every non-letter of the aligned texts becomes "-". The first record's
 //    type alone chooses "datatype=amino" or "datatype=dna".
 //  - Cancelling, or an alignment without columns, writes nothing.

@@ -1,0 +1,183 @@
+// Nexus/PAUP: writer layout, the count, the interleaved and sequential matrix
+// readers, round trips and the real files of the corpus.
+#include "tests/formats/AlignTestUtil.h"
+
+#include "conversion/formats/NexusHandler.h"
+
+using namespace aligntest;
+
+namespace
+{
+const int kNexus = 17;
+
+struct ReadCase
+{
+    const char* bytes;
+    int nResult;
+    std::vector<std::pair<std::string, std::string>> records; // name, text
+};
+
+void CheckReads(const ReadCase* cases, size_t nCases)
+{
+    for (size_t k = 0; k < nCases; ++k)
+    {
+        const ReadCase& c = cases[k];
+        Records recs;
+        EXPECT_EQ(ReadWith<NexusHandler>(c.bytes, recs), c.nResult) << c.bytes;
+        ASSERT_EQ(recs.Size(), static_cast<int>(c.records.size())) << c.bytes;
+        for (int i = 0; i < recs.Size(); ++i)
+        {
+            EXPECT_EQ(Str(recs[i].m_strName), c.records[i].first) << c.bytes;
+            EXPECT_EQ(Str(recs[i].m_strSequence), c.records[i].second) << c.bytes;
+        }
+    }
+}
+} // namespace
+
+TEST(NexusWriter, ExactBytes)
+{
+    SilentAlignment();
+    Records recs;
+    recs.Add("first one", "A.C~G", "", SEQTYPE_PROTEIN);
+    recs.Add("p2", "AC--G", "", SEQTYPE_DNA);
+    int nResult = 0;
+    EXPECT_EQ(WriteBytesOf(kNexus, recs, &nResult),
+              "#NEXUS\n\nbegin taxa;\n\tdimensions ntax=2;\n\ttaxlabels\nfirst one\np2\n;\nend;\n\n"
+              "begin characters;\n\tdimensions nchar=5;\n\tformat datatype=amino missing=X gap=-;\n\tmatrix\n"
+              "first one\nA-C-G\np2\nAC--G\n\t;\nend;\nbegin assumptions;\n\toptions deftype=unord;\nend;");
+    EXPECT_EQ(nResult, 1);
+}
+
+TEST(NexusWriter, MatrixLinesOfAHundred)
+{
+    SilentAlignment();
+    Records recs;
+    recs.Add("a", std::string(250, 'a').c_str());
+    recs.Add("b", "C");
+    int nResult = 0;
+    const std::string bytes = WriteBytesOf(kNexus, recs, &nResult);
+    ASSERT_EQ(nResult, 1);
+    EXPECT_NE(bytes.find("datatype=dna missing=N"), std::string::npos);
+    EXPECT_NE(bytes.find("\tmatrix\na\n" + std::string(100, 'a') + "\n" + std::string(100, 'a') + "\n" +
+                         std::string(50, 'a') + "\nb\nC" + std::string(99, '-') + "\n"),
+              std::string::npos);
+}
+
+TEST(NexusWriter, NothingWrittenWithoutColumns)
+{
+    SilentAlignment(1, false, true);    // every column holds a gap somewhere
+    Records recs;
+    recs.Add("a", "A-");
+    recs.Add("b", "-C");
+    int nResult = -1;
+    EXPECT_EQ(WriteBytesOf(kNexus, recs, &nResult), "<no file>");
+    EXPECT_EQ(nResult, 0);
+}
+
+TEST(NexusReader, Count)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"#NEXUS\nbegin data;\nDIMENSIONS NTAX=3 NCHAR=40;\n", 3},    // case-blind
+        {"#NEXUS\nbegin data;\ndimensions ntax = 3 nchar=40;\n", 0},  // no spaces round "="
+        {"#NEXUS\nntax=4\ndimensions nchar=4 ntax=2;\n", 2},         // both words on one line
+        {"#NEXUS\ndimensions ntax=2000000000;\n", 0},                 // more than the file holds
+        {"#NEXUS\n", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string path = WriteBytes("count.nex", c.first);
+        NexusHandler handler(new HVStdioFile(path.c_str(), CFile::modeRead), path.c_str());
+        EXPECT_EQ(handler.GetSeqCount(), c.second) << c.first;
+    }
+}
+
+TEST(NexusReader, InterleavedMatrix)
+{
+    const ReadCase cases[] = {
+        {"#NEXUS\nbegin data;\ndimensions ntax=2 nchar=8;\nformat datatype=dna INTERLEAVE;\nmatrix\n"
+         "seq1 ACGT\nseq2   TTTT\n\n [a line beginning with a space]\nseq1 GGGG\nseq2 CCCC\n;\nend;\n",
+         2, {{"seq1", "ACGTGGGG"}, {"seq2", "TTTTCCCC"}}},
+        // A first-record line holding ";" ends the matrix; its text is not added.
+        {"#NEXUS\nbegin characters;\ndimensions ntax=1;\nformat interleave;\nmatrix\nseq1 AC\nseq1 GT;\n",
+         1, {{"seq1", "AC"}}},
+        // Only the first record's position skips a line beginning with a space.
+        {"#NEXUS\nbegin data;\ndimensions ntax=2;\nformat interleave;\nmatrix\nseq1 AC\n x TT\n;\n",
+         2, {{"seq1", "AC"}, {"", "xTT"}}},
+        // A line without a space adds nothing.
+        {"#NEXUS\nbegin data;\ndimensions ntax=2;\nformat interleave;\nmatrix\nseq1 AC\nseq2\n;\n",
+         2, {{"seq1", "AC"}, {"", ""}}},
+        // A matrix that is never closed fails; the records stay in the array.
+        {"#NEXUS\nbegin data;\ndimensions ntax=2;\nformat interleave;\nmatrix\nseq1 AC\nseq2 GT\n",
+         0, {{"seq1", "AC"}, {"seq2", "GT"}}},
+        // No "format" line in the data block, or no "matrix" line: nothing.
+        {"#NEXUS\nbegin data;\ndimensions ntax=2;\nmatrix\nseq1 AC\n;\n", 0, {}},
+        {"#NEXUS\nbegin data;\ndimensions ntax=1;\nformat interleave;\nseq1 AC\n;\n", 0, {{"", ""}}},
+    };
+    CheckReads(cases, std::size(cases));
+}
+
+TEST(NexusReader, SequentialMatrix)
+{
+    const ReadCase cases[] = {
+        {"#NEXUS\nbegin taxa;\ndimensions ntax=2;\ntaxlabels\n  s1  \ns2\n;\nend;\n"
+         "begin characters;\ndimensions nchar=8;\nformat datatype=dna;\nmatrix\ns1\nACGT\nACGT\ns2\nTTTT\nTTTT\n;\n",
+         2, {{"s1", "ACGTACGT"}, {"s2", "TTTTTTTT"}}},
+        // A text holding the next record's name ends its record at that line.
+        {"#NEXUS\nbegin taxa;\ndimensions ntax=2;\ntaxlabels\ns1\ns2\n;\nend;\n"
+         "begin data;\nformat datatype=dna;\nmatrix\ns1\nACGT\nGGs2GG\nTTTT\n;\n",
+         2, {{"s1", "ACGT"}, {"s2", "TTTT"}}},
+    };
+    CheckReads(cases, std::size(cases));
+}
+
+TEST(NexusReader, SequentialWithoutTaxlabels)
+{
+    Records recs;
+    EXPECT_EQ(ReadWith<NexusHandler>("#NEXUS\nbegin data;\ndimensions ntax=2;\nformat datatype=dna;\nmatrix\n"
+                                     "s1\nACGT\ns2\nTTTT\n;\n",
+                                     recs),
+              0);
+}
+
+TEST(NexusRoundTrip, ReadsBackWithTheSequentialReader)
+{
+    SilentAlignment();
+    Records recs;
+    std::string strLong;
+    for (int i = 0; i < 230; ++i)
+        strLong += "ACGTN"[i % 5];
+    recs.Add("alpha", strLong.c_str());
+    recs.Add("beta", "AC.GT~");
+    recs.Add("gamma", "");
+    const std::string path = ScratchDir() + "/round.nex";
+    ASSERT_EQ(WriteFile(path, kNexus, recs), 1);
+
+    Records back;
+    int nResult = 0;
+    ASSERT_EQ(ReadFile(path, back, &nResult), kNexus);
+    ASSERT_EQ(nResult, 3);
+    EXPECT_STREQ(back[0].m_strName, "alpha");
+    EXPECT_STREQ(back[1].m_strName, "beta");
+    EXPECT_STREQ(back[2].m_strName, "gamma");
+    EXPECT_EQ(Str(back[0].m_strSequence), strLong);
+    EXPECT_EQ(Str(back[1].m_strSequence), "AC-GT-" + std::string(224, '-'));
+    EXPECT_EQ(Str(back[2].m_strSequence), std::string(230, '-'));
+}
+
+TEST(NexusCorpus, ReadsAsThePeersDo)
+{
+    if (!HaveCorpus())
+        GTEST_SKIP() << "corpus folder not found: " << CorpusDir();
+    const CorpusCheck checks[] = {
+        {"nexus/opuntia.emboss.nex", kNexus, 0, Compare::All},
+        {"nexus/hedgehog.readseq.nex", kNexus, 0, Compare::All},
+        {"nexus/codonposset.nex", kNexus, 0, Compare::All},
+        {"nexus/opuntia.emboss-noninterleaved.nex", kNexus, 0, Compare::All},
+        {"nexus/bioperl_testaln.nexus", kNexus, 0, Compare::All},
+        {"nexus/test_Nexus_input.nex", kNexus, 0, Compare::All},
+        {"nexus/bioperl_char-interleave.nex", kNexus, 0, Compare::All},
+        {"nexus/bioperl_intrablock-comment.nex", kNexus, 0, Compare::All},
+    };
+    for (const CorpusCheck& check : checks)
+        CheckCorpus<NexusHandler>(check);
+}

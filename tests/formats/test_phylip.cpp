@@ -1,0 +1,140 @@
+// PHYLIP (interleaved): writer layout, reader block and name rules, hostile
+// counts, round trips and the real files of the corpus.
+#include "tests/formats/AlignTestUtil.h"
+
+#include "conversion/formats/PhylipHandler.h"
+
+using namespace aligntest;
+
+namespace
+{
+const int kPhylip = 18;
+} // namespace
+
+TEST(PhylipWriter, ExactBytes)
+{
+    SilentAlignment();
+    Records recs;
+    recs.Add("alpha beta one", "ACGTACGTACACGTACGTACACGTACGTACACGTACGTACACGTACGTACGGGGGCCCCC");
+    recs.Add("alpha beta two", "TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTAAAAA-----");
+    int nResult = 0;
+    const std::string bytes = WriteBytesOf(kPhylip, recs, &nResult);
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(bytes,
+              "    2     60\n"
+              "alpha_be  ACGTACGTAC ACGTACGTAC ACGTACGTAC ACGTACGTAC ACGTACGTAC\n"
+              "alpha_~1  TTTTTTTTTT TTTTTTTTTT TTTTTTTTTT TTTTTTTTTT TTTTTTTTTT\n"
+              "\n"
+              "          GGGGGCCCCC\n"
+              "          AAAAA-----\n"
+              "\n");
+    // The host's records keep their names.
+    EXPECT_STREQ(recs[0].m_strName, "alpha beta one");
+}
+
+TEST(PhylipWriter, LongNamesAndPadding)
+{
+    SilentAlignment(1);
+    Records recs;
+    recs.Add("Escherichia_coli_K12", "ACGTA");
+    recs.Add("b", "AC");
+    int nResult = 0;
+    const std::string bytes = WriteBytesOf(kPhylip, recs, &nResult);
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(bytes, "    2      5\nEscheric  ACGTA\nb         AC---\n\n");
+}
+
+TEST(PhylipWriter, NothingWrittenWithoutColumns)
+{
+    SilentAlignment(0);     // truncate to the shortest text, which is empty
+    Records recs;
+    recs.Add("a", "ACGT");
+    recs.Add("b", "");
+    int nResult = -1;
+    EXPECT_EQ(WriteBytesOf(kPhylip, recs, &nResult), "<no file>");
+    EXPECT_EQ(nResult, 0);
+}
+
+TEST(PhylipReader, BlockAndNameRules)
+{
+    struct Case
+    {
+        const char* bytes;
+        std::vector<std::pair<std::string, std::string>> records; // name, text
+    } cases[] = {
+        {"2 10\nname1     ACGTA CGTAC\nname2     TTTTT TTTTT\n", {{"name1", "ACGTACGTAC"}, {"name2", "TTTTTTTTTT"}}},
+        // Later blocks are all text, whatever their first ten columns hold.
+        {"2 15\nab        ACGTA\ncd        TTTTT\n\nCCCCC GGGGG\nAAAAA TTTTT\n",
+         {{"ab", "ACGTACCCCCGGGGG"}, {"cd", "TTTTTAAAAATTTTT"}}},
+        // Blanks inside the ten-column name field stay in the name.
+        {"  1   5\nHomo sapieACGTA\n", {{"Homo sapie", "ACGTA"}}},
+        // The file ends inside a block: the last record has no text.
+        {"3 4\na         ACGT\nb         ACGT\n", {{"a", "ACGT"}, {"b", "ACGT"}, {"", ""}}},
+        // Empty lines only separate blocks; an empty line inside a block is skipped
+        // only where a block starts.
+        {"2 4\n\n\na         AC\nb         GT\n\n\nGT\nAC\n", {{"a", "ACGT"}, {"b", "GTAC"}}},
+        // Counts that cannot be true give no records at all.
+        {"0 10\na         ACGT\n", {}},
+        {"no number\na         ACGT\n", {}},
+        {"-3 10\na         ACGT\n", {}},
+        {"2000000000 10\na         ACGT\n", {}},
+        {"99999999999999999999 10\n", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+    {
+        Records recs;
+        const int n = ReadWith<PhylipHandler>(c.bytes, recs);
+        ASSERT_EQ(n, static_cast<int>(c.records.size())) << c.bytes;
+        ASSERT_EQ(recs.Size(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            EXPECT_EQ(Str(recs[i].m_strName), c.records[i].first) << c.bytes;
+            EXPECT_EQ(Str(recs[i].m_strSequence), c.records[i].second) << c.bytes;
+        }
+    }
+}
+
+TEST(PhylipReader, ShortFirstBlockLineIsAnIndexError)
+{
+    Records recs;
+    EXPECT_THROW(ReadWith<PhylipHandler>("2 4\nab ACGT\ncd ACGT\n", recs), CUserException);
+}
+
+TEST(PhylipRoundTrip, NamesAndGapsSurvive)
+{
+    SilentAlignment();
+    Records recs;
+    recs.Add("first", "ACGT-.~ACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTAC");
+    recs.Add("second", "TTGCAAGCTTGCAAGCTTGCAAGCTTGCAAGCTTGCAAGCTTGCAAGCTTGCAAGCTTGCA");
+    recs.Add("first", "ACGTACGT");
+    const std::string path = ScratchDir() + "/round.phy";
+    ASSERT_EQ(WriteFile(path, kPhylip, recs), 1);
+
+    Records back;
+    int nResult = 0;
+    ASSERT_EQ(ReadFile(path, back, &nResult), kPhylip);
+    ASSERT_EQ(nResult, 3);
+    EXPECT_STREQ(back[0].m_strName, "first");
+    EXPECT_STREQ(back[1].m_strName, "second");
+    EXPECT_STREQ(back[2].m_strName, "first~1");
+    EXPECT_STREQ(back[0].m_strSequence, recs[0].m_strSequence);
+    EXPECT_STREQ(back[1].m_strSequence, recs[1].m_strSequence);
+    EXPECT_EQ(back[2].m_nLength, 62);   // padded with "-" to the longest text
+}
+
+TEST(PhylipCorpus, ReadsAsThePeersDo)
+{
+    if (!HaveCorpus())
+        GTEST_SKIP() << "corpus folder not found: " << CorpusDir();
+    const CorpusCheck checks[] = {
+        {"phylip/bioperl_testaln.phylip", kPhylip, 10, Compare::All},
+        {"phylip/hedgehog.readseq.phy", kPhylip, 10, Compare::All},
+        {"phylip/hennigian.phy", kPhylip, 10, Compare::All},
+        {"phylip/interlaced.phy", kPhylip, 10, Compare::All},
+        {"phylip/interlaced2.phy", kPhylip, 10, Compare::All},
+        {"phylip/opuntia.emboss.phy", kPhylip, 10, Compare::All},
+    };
+    for (const CorpusCheck& check : checks)
+        CheckCorpus<PhylipHandler>(check);
+}
