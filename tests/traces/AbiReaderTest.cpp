@@ -85,7 +85,7 @@ TEST(AbiReader, ShorterChannelsAreHeldToThePointCount)
     ASSERT_EQ(data.m_nPoints, 130);
     EXPECT_EQ(data.m_pTraceA[109], 9 * 100 + 109);
     EXPECT_EQ(data.m_pTraceA[129], 0);     // padding, inside the array
-    EXPECT_EQ(data.m_nMaxValue, 11 * 100 + 29);   // G over points 0..29
+    EXPECT_EQ(data.m_nMaxValue, 12 * 100 + 29);   // T (DATA 12) over points 0..29
 }
 
 TEST(AbiReader, MissingChannelLeavesMaximumAtZero)

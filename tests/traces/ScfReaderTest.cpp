@@ -129,7 +129,7 @@ TEST(ScfReader, ShortVersion3Data)
 
     // Samples cut short: 0, and no points to draw.
     Bytes file = good;
-    PutBE32(file, SCF_SAMPLES, 3);
+    PutBE32(file, SCF_SAMPLES, 1000);
     TRACEDATA2 data;
     EXPECT_EQ(ReadData(file, data), 0);
     EXPECT_EQ(data.m_nPoints, 0);
