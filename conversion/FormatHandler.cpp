@@ -67,11 +67,6 @@ constexpr CharTables MakeTables()
 
 constexpr CharTables s_tables = MakeTables();
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 CWnd* MainWindowOrNone()
 {
     return AfxGetApp()->m_pMainWnd;
