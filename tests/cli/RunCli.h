@@ -1,0 +1,31 @@
+#pragma once
+// Runs the built `tesselon` binary and collects its exit code and output.
+#include <string>
+#include <vector>
+
+struct CliRun
+{
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText = "");
+
+// A scratch folder, removed with the object.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return m_path; }
+    // Writes `bytes` to Path()/name and returns the file's path.
+    std::string Write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string m_path;
+};
+
+std::string ReadFile(const std::string& path);
