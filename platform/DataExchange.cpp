@@ -98,7 +98,7 @@ bool ParseInteger(const CString& text, bool bSigned, long long lo, unsigned long
         return false;
     if (*SkipBlanks(end) != '\0')
         return false;
-    if (bSigned && (v < lo || static_cast<unsigned long long>(v) > hi))
+    if (bSigned && (v < lo || (v > 0 && static_cast<unsigned long long>(v) > hi)))
         return false;
     out = v;
     return true;

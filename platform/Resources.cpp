@@ -824,3 +824,8 @@ const CDialogTemplate* CResourceChain::FindDialog(LPCTSTR lpszName) const
                 return d;
     return nullptr;
 }
+
+BOOL CString::LoadString(UINT nID)
+{
+    return AfxLoadString(nID, *this);
+}

@@ -108,6 +108,10 @@ public:
     int FindOneOf(LPCTSTR pszCharSet) const;
 
     // Formatting with printf rules.
+    // Text of string resource nID from the resource chain (Resources.h);
+    // FALSE and empty when no module has it.
+    BOOL LoadString(UINT nID);
+
     template <typename... Args>
     void Format(LPCTSTR pszFormat, Args&&... args)
     {
