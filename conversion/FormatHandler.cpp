@@ -9,7 +9,7 @@ namespace
 {
 // The 31 gap and punctuation characters that sequence texts may carry
 // besides letters.
-const char s_szGapChars[] = "_.-*?<>{}[]()!@#$%^&=+;:'/|`~\"\\";
+constexpr char s_szGapChars[] = "_.-*?<>{}[]()!@#$%^&=+;:'/|`~\"\\";
 
 // Character classes by byte value, built once at compile time.
 enum : unsigned char
