@@ -73,12 +73,22 @@ int NexusHandler::GetSeqArray(CPtrArray* pArray)
     const int nInterleaved = IsInterleaved();
     if (nInterleaved < 0)
         return 0;
+    const int nFirst = static_cast<int>(pArray->GetSize());
     for (int i = 0; i < nCount; ++i)
         pArray->Add(new CSequence);
 
     const BOOL bRead = nInterleaved == 1 ? ReadInterleaved(pArray) : ReadSequential(pArray);
     if (!bRead)
+    {
+        // A failed read hands back no half-filled records: the caller's array
+        // is left as it was given.
+        for (int i = static_cast<int>(pArray->GetSize()) - 1; i >= nFirst; --i)
+        {
+            delete static_cast<CSequence*>(pArray->GetAt(i));
+            pArray->RemoveAt(i);
+        }
         return 0;
+    }
 
     for (int i = 0; i < nCount; ++i)
         FinishSequence(GetSequenceAt(pArray, i));

@@ -17,6 +17,8 @@
 //    ends its record there.
 //  - Quoted names, comments and multi-name taxlabels lines get no special
 //    treatment. Nothing is reported as progress.
+//  - A read that fails (no "matrix" line, a matrix never closed, no names)
+//    answers 0 and takes back the records it appended.
 //
 // Writing:
 //  - A taxa block (names one per line, neither quoted nor cleaned), a

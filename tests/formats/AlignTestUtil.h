@@ -10,6 +10,35 @@ namespace aligntest
 {
 using namespace plaintest;
 
+// Every test gets a fresh application (empty memory profile) and a headless
+// user interface that records dialogs and message boxes.
+class AlignFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The library's dialogs and strings, registered once as a host does.
+        static const bool s_bResources = (InitTesselonDll(), true);
+        (void)s_bResources;
+    }
+    void TearDown() override
+    {
+        for (const CString& err : m_ui.ScriptErrors())
+            ADD_FAILURE() << "script step did nothing: " << err.str();
+    }
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : m_ui.MessageBoxes())
+            texts.push_back(box.strCaption.str() + ": " + box.strText.str());
+        return texts;
+    }
+
+    CWinApp m_app{"Tesselon"};
+    HeadlessBackend m_ui;
+    ScopedBackend m_use{m_ui};
+};
+
 // The "Alignment processing" dialog applies these choices without showing.
 inline void SilentAlignment(int nSizeOpt = 1, bool bRemEmpty = false, bool bRemGaps = false,
                             bool bRemOthers = false)
@@ -52,6 +81,37 @@ inline std::string Str(const CString& s)
     return std::string(static_cast<LPCTSTR>(s), static_cast<size_t>(s.GetLength()));
 }
 
+// The rows of expected.tsv for one file, with the peer's id (not its
+// description-like name) as the name when the raw name is not given.
+inline std::vector<Expected> LoadPeerReading(const std::string& file)
+{
+    std::vector<Expected> rows;
+    std::ifstream in(CorpusDir() + "/expected.tsv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        std::string cell;
+        while (std::getline(ss, cell, '\t'))
+            f.push_back(cell);
+        if (f.size() < 12 || f[0] != file || f[3] == "ERROR")
+            continue;
+        Expected e;
+        e.file = f[0];
+        e.nRecords = std::stoi(f[3]);
+        e.nRec = std::stoi(f[4]);
+        e.name = f[5];
+        e.nLength = f[8].empty() ? 0 : std::stoi(f[8]);
+        e.first10 = f[9];
+        e.last10 = f[10];
+        e.rawName = f[11];
+        rows.push_back(e);
+    }
+    return rows;
+}
+
 // What of a corpus file's peer reading our reader must reproduce.
 enum class Compare
 {
@@ -82,7 +142,7 @@ void CheckCorpus(const CorpusCheck& check)
         EXPECT_EQ(seqio.GetFormat(), check.nRecognisedAs) << check.file;
     }
 
-    const std::vector<Expected> rows = LoadExpected(check.file);
+    const std::vector<Expected> rows = LoadPeerReading(check.file);
     ASSERT_FALSE(rows.empty()) << check.file;
     Records recs;
     CSeqio seqio;

@@ -6,13 +6,18 @@
 
 using namespace aligntest;
 
+using ClustalCorpus = AlignFixture;
+using ClustalReader = AlignFixture;
+using ClustalRoundTrip = AlignFixture;
+using ClustalWriter = AlignFixture;
+
 namespace
 {
 const int kClustal = 2;
 const char* kHeader = "CLUSTAL W (1.7) multiple sequence alignment\n\n";
 } // namespace
 
-TEST(ClustalWriter, ExactBytes)
+TEST_F(ClustalWriter, ExactBytes)
 {
     SilentAlignment(1);
     Records recs;
@@ -31,7 +36,7 @@ TEST(ClustalWriter, ExactBytes)
                          "\n\n");
 }
 
-TEST(ClustalWriter, SingleRecordKeepsItsText)
+TEST_F(ClustalWriter, SingleRecordKeepsItsText)
 {
     SilentAlignment(0, true, true, true);   // no processing for a single record
     Records recs;
@@ -42,7 +47,7 @@ TEST(ClustalWriter, SingleRecordKeepsItsText)
     EXPECT_EQ(nResult, 1);
 }
 
-TEST(ClustalWriter, EmptyAlignmentAndEmptyList)
+TEST_F(ClustalWriter, EmptyAlignmentAndEmptyList)
 {
     // Every column removed: a legitimately empty alignment is a header alone.
     SilentAlignment(1, true);
@@ -58,7 +63,7 @@ TEST(ClustalWriter, EmptyAlignmentAndEmptyList)
     EXPECT_EQ(nResult, 0);
 }
 
-TEST(ClustalReader, BlockAndNameRules)
+TEST_F(ClustalReader, BlockAndNameRules)
 {
     struct Case
     {
@@ -80,8 +85,10 @@ TEST(ClustalReader, BlockAndNameRules)
         {"CLUSTAL\n\na               AC\nb               GT\nc               TT\n\n"
          "a               AC\nb               GT",
          {{"a", "ACAC"}, {"b", "GTGT"}, {"c", "TT"}}},
-        // Any line can stand inside a block, even one beginning with a space.
-        {"CLUSTAL\n\na               AC\n                GT\n", {{"a", "AC"}, {"", "GT"}}},
+        // After the first line of a block, any line is a record's line, even one
+        // beginning with a space.
+        {"CLUSTAL\n\na               AC\nb               GT\n\na               AC\n                TT\n",
+         {{"a", "ACAC"}, {"b", "GTTT"}}},
         {"CLUSTAL W\n\n   \n", {}},
         {"", {}},
     };
@@ -99,13 +106,13 @@ TEST(ClustalReader, BlockAndNameRules)
     }
 }
 
-TEST(ClustalReader, ShortRecordLineIsAnIndexError)
+TEST_F(ClustalReader, ShortRecordLineIsAnIndexError)
 {
     Records recs;
     EXPECT_THROW(ReadWith<ClustalHandler>("CLUSTAL\n\nseq1            ACGT\nshort\n", recs), CUserException);
 }
 
-TEST(ClustalReader, CountingTwiceGivesTheSameCount)
+TEST_F(ClustalReader, CountingTwiceGivesTheSameCount)
 {
     const std::string path = WriteBytes("two.aln", "CLUSTAL\n\na               AC\nb               GT\n");
     ClustalHandler handler(new HVStdioFile(path.c_str(), CFile::modeRead), path.c_str());
@@ -114,7 +121,7 @@ TEST(ClustalReader, CountingTwiceGivesTheSameCount)
     EXPECT_EQ(handler.m_nSeqCount, 2);
 }
 
-TEST(ClustalRoundTrip, TextsSurviveNamesAreCut)
+TEST_F(ClustalRoundTrip, TextsSurviveNamesAreCut)
 {
     SilentAlignment(1);
     Records recs;
@@ -136,7 +143,7 @@ TEST(ClustalRoundTrip, TextsSurviveNamesAreCut)
     EXPECT_EQ(Str(back[1].m_strSequence), "MKV*LLE~~" + std::string(121, '-'));
 }
 
-TEST(ClustalCorpus, ReadsAsThePeersDo)
+TEST_F(ClustalCorpus, ReadsAsThePeersDo)
 {
     if (!HaveCorpus())
         GTEST_SKIP() << "corpus folder not found: " << CorpusDir();

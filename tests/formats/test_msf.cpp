@@ -6,6 +6,11 @@
 
 using namespace aligntest;
 
+using MsfCorpus = AlignFixture;
+using MsfReader = AlignFixture;
+using MsfRoundTrip = AlignFixture;
+using MsfWriter = AlignFixture;
+
 namespace
 {
 const int kMsf = 16;
@@ -18,7 +23,7 @@ struct FixedClock
 };
 } // namespace
 
-TEST(MsfWriter, ExactBytes)
+TEST_F(MsfWriter, ExactBytes)
 {
     FixedClock clock;
     SilentAlignment();
@@ -41,7 +46,7 @@ TEST(MsfWriter, ExactBytes)
               "\n");
 }
 
-TEST(MsfWriter, BlocksOfFiftyInGroupsOfTen)
+TEST_F(MsfWriter, BlocksOfFiftyInGroupsOfTen)
 {
     SilentAlignment();
     Records recs;
@@ -67,7 +72,7 @@ TEST(MsfWriter, BlocksOfFiftyInGroupsOfTen)
                   "n           .......... ..........\n\n");
 }
 
-TEST(MsfWriter, Checksums)
+TEST_F(MsfWriter, Checksums)
 {
     struct Case
     {
@@ -83,7 +88,7 @@ TEST(MsfWriter, Checksums)
         EXPECT_EQ(MsfHandler::Checksum(c.text.c_str(), static_cast<int>(c.text.size())), c.nCheck) << c.text;
 }
 
-TEST(MsfWriter, EmptyListAndEmptyAlignment)
+TEST_F(MsfWriter, EmptyListAndEmptyAlignment)
 {
     SilentAlignment();
     Records none;
@@ -100,7 +105,7 @@ TEST(MsfWriter, EmptyListAndEmptyAlignment)
     EXPECT_EQ(bytes.substr(bytes.size() - 4), "//\n\n");
 }
 
-TEST(MsfReader, NameAndBlockRules)
+TEST_F(MsfReader, NameAndBlockRules)
 {
     struct Case
     {
@@ -136,7 +141,7 @@ TEST(MsfReader, NameAndBlockRules)
     }
 }
 
-TEST(MsfReader, IndexErrors)
+TEST_F(MsfReader, IndexErrors)
 {
     const char* cases[] = {
         "MSF: 2\n Name:\n//\n",                  // the line ends before the name
@@ -149,7 +154,7 @@ TEST(MsfReader, IndexErrors)
     }
 }
 
-TEST(MsfReader, CountingTwiceGivesTheSameCount)
+TEST_F(MsfReader, CountingTwiceGivesTheSameCount)
 {
     const std::string path = WriteBytes("two.msf", "MSF: 2\n Name: a x\n Name: b x\n//\na AC\nb GT\n");
     MsfHandler handler(new HVStdioFile(path.c_str(), CFile::modeRead), path.c_str());
@@ -157,7 +162,7 @@ TEST(MsfReader, CountingTwiceGivesTheSameCount)
     EXPECT_EQ(handler.GetSeqCount(), 2);
 }
 
-TEST(MsfRoundTrip, NamesAndTexts)
+TEST_F(MsfRoundTrip, NamesAndTexts)
 {
     SilentAlignment();
     Records recs;
@@ -182,12 +187,13 @@ TEST(MsfRoundTrip, NamesAndTexts)
     EXPECT_EQ(Str(back[1].m_strSequence), "ACGT.ACGT" + std::string(128, '.'));
 }
 
-TEST(MsfCorpus, ReadsAsThePeersDo)
+TEST_F(MsfCorpus, ReadsAsThePeersDo)
 {
     if (!HaveCorpus())
         GTEST_SKIP() << "corpus folder not found: " << CorpusDir();
     const CorpusCheck checks[] = {
-        {"msf/W_prot.msf", kMsf, 0, Compare::All},
+        // Four records stop short of the alignment length; peers pad them, we keep what is written.
+        {"msf/W_prot.msf", kMsf, 0, Compare::Names},
         {"msf/bioperl_cysprot1a.msf", kMsf, 0, Compare::All},
         // BioPerl cuts the "/9-246" range off the names; we keep the whole word.
         {"msf/bioperl_testaln.msf", kMsf, 0, Compare::Texts},

@@ -6,12 +6,17 @@
 
 using namespace aligntest;
 
+using PhylipCorpus = AlignFixture;
+using PhylipReader = AlignFixture;
+using PhylipRoundTrip = AlignFixture;
+using PhylipWriter = AlignFixture;
+
 namespace
 {
 const int kPhylip = 18;
 } // namespace
 
-TEST(PhylipWriter, ExactBytes)
+TEST_F(PhylipWriter, ExactBytes)
 {
     SilentAlignment();
     Records recs;
@@ -32,7 +37,7 @@ TEST(PhylipWriter, ExactBytes)
     EXPECT_STREQ(recs[0].m_strName, "alpha beta one");
 }
 
-TEST(PhylipWriter, LongNamesAndPadding)
+TEST_F(PhylipWriter, LongNamesAndPadding)
 {
     SilentAlignment(1);
     Records recs;
@@ -44,7 +49,7 @@ TEST(PhylipWriter, LongNamesAndPadding)
     EXPECT_EQ(bytes, "    2      5\nEscheric  ACGTA\nb         AC---\n\n");
 }
 
-TEST(PhylipWriter, NothingWrittenWithoutColumns)
+TEST_F(PhylipWriter, NothingWrittenWithoutColumns)
 {
     SilentAlignment(0);     // truncate to the shortest text, which is empty
     Records recs;
@@ -55,7 +60,7 @@ TEST(PhylipWriter, NothingWrittenWithoutColumns)
     EXPECT_EQ(nResult, 0);
 }
 
-TEST(PhylipReader, BlockAndNameRules)
+TEST_F(PhylipReader, BlockAndNameRules)
 {
     struct Case
     {
@@ -95,13 +100,13 @@ TEST(PhylipReader, BlockAndNameRules)
     }
 }
 
-TEST(PhylipReader, ShortFirstBlockLineIsAnIndexError)
+TEST_F(PhylipReader, ShortFirstBlockLineIsAnIndexError)
 {
     Records recs;
     EXPECT_THROW(ReadWith<PhylipHandler>("2 4\nab ACGT\ncd ACGT\n", recs), CUserException);
 }
 
-TEST(PhylipRoundTrip, NamesAndGapsSurvive)
+TEST_F(PhylipRoundTrip, NamesAndGapsSurvive)
 {
     SilentAlignment();
     Records recs;
@@ -120,21 +125,40 @@ TEST(PhylipRoundTrip, NamesAndGapsSurvive)
     EXPECT_STREQ(back[2].m_strName, "first~1");
     EXPECT_STREQ(back[0].m_strSequence, recs[0].m_strSequence);
     EXPECT_STREQ(back[1].m_strSequence, recs[1].m_strSequence);
-    EXPECT_EQ(back[2].m_nLength, 62);   // padded with "-" to the longest text
+    EXPECT_EQ(Str(back[2].m_strSequence), "ACGTACGT" + std::string(53, '-'));   // padded to the longest text
 }
 
-TEST(PhylipCorpus, ReadsAsThePeersDo)
+TEST_F(PhylipCorpus, ReadsAsThePeersDo)
 {
     if (!HaveCorpus())
         GTEST_SKIP() << "corpus folder not found: " << CorpusDir();
     const CorpusCheck checks[] = {
-        {"phylip/bioperl_testaln.phylip", kPhylip, 10, Compare::All},
+        // Its blocks are separated by a line holding one space, which is not
+        // empty and so is read as the first record's line of the next block.
+        {"phylip/bioperl_testaln.phylip", kPhylip, 10, Compare::Names},
         {"phylip/hedgehog.readseq.phy", kPhylip, 10, Compare::All},
         {"phylip/hennigian.phy", kPhylip, 10, Compare::All},
         {"phylip/interlaced.phy", kPhylip, 10, Compare::All},
         {"phylip/interlaced2.phy", kPhylip, 10, Compare::All},
         {"phylip/opuntia.emboss.phy", kPhylip, 10, Compare::All},
+        // Sequential, but each record on one line: recognised and read as interleaved.
+        {"phylip/sequential2.phy", kPhylip, 10, Compare::All},
     };
     for (const CorpusCheck& check : checks)
         CheckCorpus<PhylipHandler>(check);
+}
+
+TEST_F(PhylipCorpus, SequentialFilesAreNotRead)
+{
+    if (!HaveCorpus())
+        GTEST_SKIP() << "corpus folder not found: " << CorpusDir();
+    // Recognised as "PHYLIP Sequential", a catalogue row without a handler.
+    for (const char* file : {"phylip/sequential.phy", "phylip/bioperl_noninterleaved.phy"})
+    {
+        Records recs;
+        EXPECT_EQ(ReadFile(CorpusDir() + "/" + file, recs), -1) << file;
+        CSeqio seqio;
+        EXPECT_EQ(seqio.Open((CorpusDir() + "/" + file).c_str(), CFile::modeRead, 0, 0), 0) << file;
+        EXPECT_EQ(seqio.GetFormat(), 19) << file;
+    }
 }

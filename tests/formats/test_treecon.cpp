@@ -6,12 +6,17 @@
 
 using namespace aligntest;
 
+using TreeConCorpus = AlignFixture;
+using TreeConReader = AlignFixture;
+using TreeConRoundTrip = AlignFixture;
+using TreeConWriter = AlignFixture;
+
 namespace
 {
 const int kTreeCon = 24;
 } // namespace
 
-TEST(TreeConWriter, ExactBytes)
+TEST_F(TreeConWriter, ExactBytes)
 {
     SilentAlignment();
     Records recs;
@@ -29,7 +34,7 @@ TEST(TreeConWriter, ExactBytes)
     EXPECT_EQ(nResult, 1);
 }
 
-TEST(TreeConWriter, NothingWrittenWithoutColumns)
+TEST_F(TreeConWriter, NothingWrittenWithoutColumns)
 {
     SilentAlignment(0);
     Records recs;
@@ -40,7 +45,7 @@ TEST(TreeConWriter, NothingWrittenWithoutColumns)
     EXPECT_EQ(nResult, 0);
 }
 
-TEST(TreeConReader, LengthDrivenRecords)
+TEST_F(TreeConReader, LengthDrivenRecords)
 {
     struct Case
     {
@@ -77,7 +82,7 @@ TEST(TreeConReader, LengthDrivenRecords)
     }
 }
 
-TEST(TreeConReader, ErrorsGiveNoRecords)
+TEST_F(TreeConReader, ErrorsGiveNoRecords)
 {
     const char* cases[] = {
         "2\nABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK\nAC\n",   // 41-character name
@@ -92,7 +97,7 @@ TEST(TreeConReader, ErrorsGiveNoRecords)
     }
 }
 
-TEST(TreeConRoundTrip, NamesAndTexts)
+TEST_F(TreeConRoundTrip, NamesAndTexts)
 {
     SilentAlignment();
     Records recs;
@@ -110,7 +115,7 @@ TEST(TreeConRoundTrip, NamesAndTexts)
     EXPECT_EQ(Str(back[1].m_strSequence), "AC" + std::string(62, '-'));
 }
 
-TEST(TreeConCorpus, ReadsAsThePeersDo)
+TEST_F(TreeConCorpus, ReadsAsThePeersDo)
 {
     if (!HaveCorpus())
         GTEST_SKIP() << "corpus folder not found: " << CorpusDir();
