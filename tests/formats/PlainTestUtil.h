@@ -236,3 +236,17 @@ inline void CheckCorpus(const std::string& prefix, const std::map<std::string, s
     }
 }
 } // namespace plaintest
+
+namespace plaintest
+{
+// Writes with one handler class directly, as CSeqio would for a writable
+// format; the writer gets the records themselves, not copies.
+template <class THandler>
+int WriteWith(const std::string& path, Records& recs, unsigned nLineEnd = LINEEND_LF)
+{
+    HVStdioFile* pFile = new HVStdioFile;
+    pFile->m_nLineEnd = static_cast<int>(nLineEnd);
+    THandler handler(pFile, path.c_str());
+    return handler.PutSeqArray(&recs.arr);
+}
+} // namespace plaintest

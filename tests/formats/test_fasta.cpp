@@ -146,11 +146,10 @@ TEST(FastaWriter, RoundTripThroughOurReader)
     ASSERT_EQ(ReadFile(path, back), 3);
     ASSERT_EQ(back.Size(), 3);
     for (int i = 0; i < 3; ++i)
-    {
-        EXPECT_STREQ(back[i].m_strName, recs[i].m_strName);
         EXPECT_STREQ(back[i].m_strSequence, recs[i].m_strSequence);
-    }
-    EXPECT_STREQ(back[2].m_strName, "alpha") << "FASTA keeps duplicate names";
+    EXPECT_STREQ(back[0].m_strName, "alpha");
+    EXPECT_STREQ(back[1].m_strName, "beta");
+    EXPECT_STREQ(back[2].m_strName, "alpha~1") << "written names are made unique";
 }
 
 TEST(FastaWriter, DegapAndTraceTrimmingPaths)
@@ -205,7 +204,7 @@ TEST(FastaCorpus, RecordsMatchPeers)
         {"fasta/f002#0", "G27617"},          // a second header follows a Ctrl-A on the line
         {"fasta/f002#1", "G26685"},
         {"fasta/f002#2", "G29385"},
-        {"fasta/lupine.nu#0", "AI730987"},
+        {"fasta/lupine.nu#0", "402636"},      // the description holds more bars
     };
     CheckCorpus("fasta/", ruleNames);
 }

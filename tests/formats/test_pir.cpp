@@ -50,7 +50,8 @@ TEST(PirWriter, ExactBytesNamesAndRoundTrip)
     recs.Add("EXAMPLE123", std::string(50, 'C').c_str(), "x");
     recs.Add("has blank", "", "empty");
     const std::string path = ScratchDir() + "/out.pir";
-    ASSERT_EQ(WriteFile(path, 20, recs, LINEEND_CRLF), 4);
+    // The catalogue does not offer PIR/NBRF for writing; the handler writes it.
+    ASSERT_EQ(WriteWith<PirHandler>(path, recs, LINEEND_CRLF), 4);
     EXPECT_EQ(ReadBytes(path), ">DL;AB\r\ntest\r\nACGT\r\n"
                                ">P1;EXAMPLE1\r\n\r\n" + std::string(50, 'M') + "\r\nM\r\n"
                                ">DL;EXAMPL~1\r\nx\r\n" + std::string(50, 'C') + "\r\n"
@@ -71,5 +72,5 @@ TEST(PirCorpus, RecordsMatchPeers)
         GTEST_SKIP() << "corpus folder absent: " << CorpusDir();
     // bioperl_seqfile.pir #3 holds commas in its sequence, which our clean-up
     // drops; the peer keeps them.
-    CheckCorpus("pir/", {}, {{"pir/bioperl_seqfile.pir#3", -1}}, true);
+    CheckCorpus("pir/", {}, {{"pir/bioperl_seqfile.pir#3", 138}}, true);
 }
