@@ -8,6 +8,20 @@ namespace
 const int kNameField = 10;
 const int kBlockColumns = 50;
 const int kGroupColumns = 10;
+
+// PHYLIP programs read "." as "the same as the first sequence" and drop
+// spaces, so a gap written as "." or " " would change the alignment; every
+// gap character ("~", ".", " ") is written as "-".
+void WriteGapsAsHyphens(CString& strText)
+{
+    const int nLength = strText.GetLength();
+    for (int i = 0; i < nLength; ++i)
+    {
+        const char c = strText[i];
+        if (c == '~' || c == '.' || c == ' ')
+            strText.SetAt(i, '-');
+    }
+}
 } // namespace
 
 PhylipHandler::PhylipHandler(HVStdioFile* pFile, const char* lpszFileName)
@@ -90,6 +104,8 @@ int PhylipHandler::PutSeqArray(CPtrArray* pArray)
         return 0;
     const int nCount = static_cast<int>(pArray->GetSize());
     alignment::FitTexts(arrTexts, nCount, nColumns);
+    for (int i = 0; i < nCount; ++i)
+        WriteGapsAsHyphens(arrTexts[i]);
 
     CStringArray arrNames;
     MakeUniqueNames(arrNames, pArray, 8);

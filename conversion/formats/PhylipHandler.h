@@ -20,7 +20,9 @@
 //    ten, the first block with the names (made unique, cut to 8, spaces as
 //    "_") padded to 10 characters, later blocks indented so that every
 //    block's text starts in column 10. Every block is followed by an empty
-//    line. Gap characters are written as they are.
+//    line. Every gap character ("~", ".", " ") is written as "-": PHYLIP
+//    reads "." as "same as the first sequence" and drops spaces. Other
+//    characters are written as they are.
 //  - Cancelling, or an alignment without columns, writes nothing.
 #include "conversion/FormatHandler.h"
 

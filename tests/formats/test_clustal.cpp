@@ -163,3 +163,38 @@ TEST_F(ClustalCorpus, ReadsAsThePeersDo)
     for (const CorpusCheck& check : checks)
         CheckCorpus<ClustalHandler>(check);
 }
+
+// Cancelling the alignment dialog or a column step writes no file and answers
+// 0 in every alignment format (Clustal and MSF included).
+using AlignmentWriters = AlignFixture;
+
+TEST_F(AlignmentWriters, CancelWritesNothing)
+{
+    const int formats[] = {2, 16, 17, 18, 24};
+    for (const int nFormat : formats)
+    {
+        Records recs;
+        recs.Add("a", "AC-GT");
+        recs.Add("b", "ACGGT");
+
+        // The dialog.
+        m_app.WriteProfileInt("Alignments", "ShowAlignDlg", 1);
+        m_ui.ScriptDialog(5004, {Dlg::Cancel()});
+        int nResult = -1;
+        EXPECT_EQ(WriteBytesOf(nFormat, recs, &nResult), "<no file>") << nFormat;
+        EXPECT_EQ(nResult, 0) << nFormat;
+
+        // A column step, by Escape on the progress window.
+        SilentAlignment(1, true);
+        m_ui.RequestEscape();
+        nResult = -1;
+        EXPECT_EQ(WriteBytesOf(nFormat, recs, &nResult), "<no file>") << nFormat;
+        EXPECT_EQ(nResult, 0) << nFormat;
+
+        // The same step run to its end writes the file.
+        nResult = -1;
+        EXPECT_NE(WriteBytesOf(nFormat, recs, &nResult), "<no file>") << nFormat;
+        EXPECT_EQ(nResult, 1) << nFormat;
+    }
+    EXPECT_EQ(m_ui.DialogsShown(), std::vector<UINT>(5, 5004));
+}

@@ -106,7 +106,7 @@ TEST_F(PhylipReader, ShortFirstBlockLineIsAnIndexError)
     EXPECT_THROW(ReadWith<PhylipHandler>("2 4\nab ACGT\ncd ACGT\n", recs), CUserException);
 }
 
-TEST_F(PhylipRoundTrip, NamesAndGapsSurvive)
+TEST_F(PhylipRoundTrip, NamesAndTextsSurvive)
 {
     SilentAlignment();
     Records recs;
@@ -123,7 +123,8 @@ TEST_F(PhylipRoundTrip, NamesAndGapsSurvive)
     EXPECT_STREQ(back[0].m_strName, "first");
     EXPECT_STREQ(back[1].m_strName, "second");
     EXPECT_STREQ(back[2].m_strName, "first~1");
-    EXPECT_STREQ(back[0].m_strSequence, recs[0].m_strSequence);
+    // Gaps come back as "-": a "." would mean "as the first sequence" in PHYLIP.
+    EXPECT_EQ(Str(back[0].m_strSequence), "ACGT---" + Str(recs[0].m_strSequence).substr(7));
     EXPECT_STREQ(back[1].m_strSequence, recs[1].m_strSequence);
     EXPECT_EQ(Str(back[2].m_strSequence), "ACGTACGT" + std::string(53, '-'));   // padded to the longest text
 }

@@ -84,16 +84,23 @@ TEST_F(TreeConReader, LengthDrivenRecords)
 
 TEST_F(TreeConReader, ErrorsGiveNoRecords)
 {
-    const char* cases[] = {
-        "2\nABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK\nAC\n",   // 41-character name
-        "10\na\nACGTA\n",                                        // ends before ten counted
-        "2\na\nAC\nb\n",                                         // the last record has no text
+    const char* kName = "Tesselon: TreeCon error: Sequence names cannot exceed 40 characters.";
+    const char* kEnd = "Tesselon: Treecon error: Unexpected end of sequence.";
+    const std::pair<const char*, const char*> cases[] = {
+        {"2\nABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK\nAC\n", kName},   // 41-character name
+        {"2\na\nAC\nABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK   \n", kName},
+        {"10\na\nACGTA\n", kEnd},                                     // ends before ten counted
+        {"2\na\nAC\nb\n", kEnd},                                       // the last record has no text
     };
-    for (const char* bytes : cases)
+    for (const auto& c : cases)
     {
+        m_ui.ClearRecords();
         Records recs;
-        EXPECT_EQ(ReadWith<TreeConHandler>(bytes, recs), 0) << bytes;
-        EXPECT_EQ(recs.Size(), 0) << bytes;
+        EXPECT_EQ(ReadWith<TreeConHandler>(c.first, recs), 0) << c.first;
+        EXPECT_EQ(recs.Size(), 0) << c.first;
+        ASSERT_EQ(m_ui.MessageBoxes().size(), 1u) << c.first;
+        EXPECT_EQ(MessageTexts()[0], c.second) << c.first;
+        EXPECT_EQ(m_ui.MessageBoxes()[0].Icon(), static_cast<UINT>(MB_ICONSTOP));
     }
 }
 
