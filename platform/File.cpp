@@ -99,10 +99,10 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     if (fd < 0)
         return fail(errno);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    int statErr = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (statErr) {
         ::close(fd);
-        return fail(e);
+        return fail(statErr);
     }
     FILE* fp = ::fdopen(fd, mode);
     if (!fp) {

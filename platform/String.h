@@ -107,11 +107,11 @@ public:
     int ReverseFind(char ch) const;
     int FindOneOf(LPCTSTR pszCharSet) const;
 
-    // Formatting with printf rules.
     // Text of string resource nID from the resource chain (Resources.h);
     // FALSE and empty when no module has it.
     BOOL LoadString(UINT nID);
 
+    // Formatting with printf rules.
     template <typename... Args>
     void Format(LPCTSTR pszFormat, Args&&... args)
     {
