@@ -48,7 +48,7 @@ CliBackend::CliBackend(std::function<void(const std::string&)> write, bool bDraw
     SetMessageBoxHook([this](const MessageBoxRecord& box) { PrintMessageBox(box); });
 }
 
-std::string CliBackend::RenderProgressLine(const CWnd& wnd, int nColumns)
+std::string CliBackend::RenderProgressLine(const CWnd& wnd, int nColumns, int* pnPercent)
 {
     const CWnd* top = TopLevel(wnd);
     if (top->GetSafeHwnd() == nullptr || !top->IsWindowVisible())
@@ -63,6 +63,8 @@ std::string CliBackend::RenderProgressLine(const CWnd& wnd, int nColumns)
     if (nUpper > nLower)
         nPercent = (static_cast<long long>(bar->GetPos()) - nLower) * 100 / (static_cast<long long>(nUpper) - nLower);
     nPercent = std::clamp(nPercent, 0LL, 100LL);
+    if (pnPercent != nullptr)
+        *pnPercent = static_cast<int>(nPercent);
 
     CString strCaption;
     top->GetWindowText(strCaption);
@@ -99,16 +101,23 @@ void CliBackend::WindowChanged(CWnd& wnd)
     const CWnd* top = TopLevel(wnd);
     if (ProgressBarOf(*top) == nullptr)
         return;
-    const std::string line = RenderProgressLine(*top, m_nColumns);
+    int nPercent = -1;
+    const std::string line = RenderProgressLine(*top, m_nColumns, &nPercent);
     if (line == m_strLine)
         return;
     if (line.empty())
-        EraseLine();
-    else
     {
-        m_write("\r" + line + "\x1b[K");
-        m_strLine = line;
+        EraseLine();
+        return;
     }
+    // Texts that change with every record would flood the terminal.
+    const auto now = std::chrono::steady_clock::now();
+    if (nPercent == m_nPercent && !m_strLine.empty() && now - m_lastDraw < std::chrono::milliseconds(100))
+        return;
+    m_write("\r" + line + "\x1b[K");
+    m_strLine = line;
+    m_nPercent = nPercent;
+    m_lastDraw = now;
 }
 
 void CliBackend::WindowDestroyed(CWnd& wnd)
@@ -124,6 +133,7 @@ void CliBackend::EraseLine()
         return;
     m_write("\r\x1b[K");
     m_strLine.clear();
+    m_nPercent = -1;
 }
 
 void CliBackend::PrintMessageBox(const MessageBoxRecord& box)

@@ -3,13 +3,15 @@
 //  - every message box printed on standard error as "caption: text";
 //  - progress windows drawn as one line on a terminal:
 //      Reading file x.gb [42%] [################--------------------]  42%
-//    redrawn in place while the window changes and erased when it hides.
+//    redrawn in place while the window changes (when the percentage moves,
+//    else at most ten times a second) and erased when it hides.
 // A progress window is any visible popup whose children are a progress bar
 // (id 12), a text (id 11) and a Cancel button (id 10), so the conversion
 // library's own copy of the window is drawn as well as hvu's.
 
 #include "platform/afx.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -25,8 +27,9 @@ public:
     void WindowDestroyed(CWnd& wnd) override;
 
     // The line drawn for a progress window, `nColumns` wide at most; empty
-    // when `wnd` is not a visible progress window.
-    static std::string RenderProgressLine(const CWnd& wnd, int nColumns);
+    // when `wnd` is not a visible progress window. *pnPercent receives the
+    // percentage shown.
+    static std::string RenderProgressLine(const CWnd& wnd, int nColumns, int* pnPercent = nullptr);
 
 private:
     void PrintMessageBox(const MessageBoxRecord& box);
@@ -36,4 +39,6 @@ private:
     bool m_bDrawProgress;
     int m_nColumns;
     std::string m_strLine;  // what the terminal shows now
+    int m_nPercent = -1;    // the percentage in it
+    std::chrono::steady_clock::time_point m_lastDraw;
 };

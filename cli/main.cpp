@@ -16,6 +16,7 @@
 
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 #ifndef TESSELON_VERSION_STRING
 #define TESSELON_VERSION_STRING "0"
@@ -24,6 +25,9 @@
 void CliError(const std::string& subject, const std::string& message)
 {
     std::cout.flush();
+    // On a terminal, a progress line may stand where the message goes.
+    if (::isatty(STDERR_FILENO))
+        std::cerr << "\r\x1b[K";
     std::cerr << "tesselon: " << subject << ": " << message << std::endl;
 }
 
