@@ -155,8 +155,11 @@ int CSeqio::IsOpen()
 
 void CSeqio::Close()
 {
-    // The file stays open until the object is destroyed: a writer leaves its
-    // output open and a reader may be asked for its records again.
+    // Closing an open file lets the host read back what a writer produced, or
+    // reopen the file with ReOpen; the handler stays.
+    if (!IsOpen())
+        return;
+    m_pHandler->m_pFile->Close();
 }
 
 int CSeqio::ReOpen(unsigned int nOpenFlags)

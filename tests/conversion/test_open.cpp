@@ -168,6 +168,11 @@ TEST_F(OpenTest, WritingPreparesAHandlerWithoutAFile)
         DeleteRecords(arr);
         EXPECT_EQ(seqio.IsOpen(), 1);   // the writer leaves its file open
         EXPECT_EQ(seqio.ReOpen(CFile::modeRead), 0);
+        seqio.Close();
+        EXPECT_EQ(seqio.IsOpen(), 0);
+        EXPECT_EQ(seqio.ReOpen(CFile::modeRead), 1);
+        EXPECT_EQ(seqio.IsOpen(), 1);
+        EXPECT_EQ(seqio.GetFileSize(), ReadBytes(strOut).size());
     }
     const std::string strBytes = ReadBytes(strOut);
     EXPECT_NE(strBytes.find("ACGT\r\n"), std::string::npos) << strBytes;
