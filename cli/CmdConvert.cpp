@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -182,9 +183,13 @@ int RunConvert(const ConvertArgs& args)
     }
     DeleteRecords(records);
 
+    // Entries confirmed before a cancel stay; an empty file does not. (The
+    // writer's file is closed now: its conversion object is gone.)
+    struct stat st{};
+    if (bKeepPartial && (::stat(temp.c_str(), &st) != 0 || st.st_size == 0))
+        bKeepPartial = false;
     if (code == CLI_EXIT_DONE || bKeepPartial)
     {
-        // The writer's file object is closed now (the conversion object is gone).
         if (std::rename(temp.c_str(), args.out.c_str()) != 0)
         {
             CliError(args.out, "cannot replace the file");
