@@ -15,3 +15,6 @@ echo "== tesselon formats"
 "$tesselon" formats
 echo "== tesselon detect examples/*"
 "$tesselon" detect "$root"/examples/*.gb "$root"/examples/*.fasta "$root"/examples/*.aln
+echo "== tesselon convert examples/example.gb example.fasta --to fasta"
+"$tesselon" convert "$root/examples/example.gb" "$build/example.fasta" --to fasta
+cat "$build/example.fasta"
