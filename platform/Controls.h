@@ -17,150 +17,142 @@
 #include "platform/Wnd.h"
 
 // Button styles and states.
-enum : DWORD {
-    BS_PUSHBUTTON = 0x0000,
-    BS_DEFPUSHBUTTON = 0x0001,
-    BS_CHECKBOX = 0x0002,
-    BS_AUTOCHECKBOX = 0x0003,
-    BS_RADIOBUTTON = 0x0004,
-    BS_3STATE = 0x0005,
-    BS_AUTO3STATE = 0x0006,
-    BS_GROUPBOX = 0x0007,
-    BS_AUTORADIOBUTTON = 0x0009,
-    BS_OWNERDRAW = 0x000B,
-    BS_TYPEMASK = 0x000F,
-    BS_LEFTTEXT = 0x0020,
-    BS_LEFT = 0x0100,
-    BS_RIGHT = 0x0200,
-    BS_CENTER = 0x0300,
-    BS_TOP = 0x0400,
-    BS_BOTTOM = 0x0800,
-    BS_VCENTER = 0x0C00,
-    BS_PUSHLIKE = 0x1000,
-    BS_MULTILINE = 0x2000,
-    BS_NOTIFY = 0x4000,
-    BS_FLAT = 0x8000,
-};
-enum { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD BS_CHECKBOX = 0x0002;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
+inline constexpr DWORD BS_3STATE = 0x0005;
+inline constexpr DWORD BS_AUTO3STATE = 0x0006;
+inline constexpr DWORD BS_GROUPBOX = 0x0007;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+inline constexpr DWORD BS_OWNERDRAW = 0x000B;
+inline constexpr DWORD BS_TYPEMASK = 0x000F;
+inline constexpr DWORD BS_LEFTTEXT = 0x0020;
+inline constexpr DWORD BS_LEFT = 0x0100;
+inline constexpr DWORD BS_RIGHT = 0x0200;
+inline constexpr DWORD BS_CENTER = 0x0300;
+inline constexpr DWORD BS_TOP = 0x0400;
+inline constexpr DWORD BS_BOTTOM = 0x0800;
+inline constexpr DWORD BS_VCENTER = 0x0C00;
+inline constexpr DWORD BS_PUSHLIKE = 0x1000;
+inline constexpr DWORD BS_MULTILINE = 0x2000;
+inline constexpr DWORD BS_NOTIFY = 0x4000;
+inline constexpr DWORD BS_FLAT = 0x8000;
+inline constexpr int BST_UNCHECKED = 0;
+inline constexpr int BST_CHECKED = 1;
+inline constexpr int BST_INDETERMINATE = 2;
 
 // Static styles.
-enum : DWORD {
-    SS_LEFT = 0x0000,
-    SS_CENTER = 0x0001,
-    SS_RIGHT = 0x0002,
-    SS_ICON = 0x0003,
-    SS_BLACKRECT = 0x0004,
-    SS_GRAYRECT = 0x0005,
-    SS_WHITERECT = 0x0006,
-    SS_BLACKFRAME = 0x0007,
-    SS_GRAYFRAME = 0x0008,
-    SS_WHITEFRAME = 0x0009,
-    SS_SIMPLE = 0x000B,
-    SS_LEFTNOWORDWRAP = 0x000C,
-    SS_ETCHEDFRAME = 0x0012,
-    SS_TYPEMASK = 0x001F,
-    SS_NOPREFIX = 0x0080,
-    SS_NOTIFY = 0x0100,
-    SS_CENTERIMAGE = 0x0200,
-    SS_SUNKEN = 0x1000,
-};
+inline constexpr DWORD SS_LEFT = 0x0000;
+inline constexpr DWORD SS_CENTER = 0x0001;
+inline constexpr DWORD SS_RIGHT = 0x0002;
+inline constexpr DWORD SS_ICON = 0x0003;
+inline constexpr DWORD SS_BLACKRECT = 0x0004;
+inline constexpr DWORD SS_GRAYRECT = 0x0005;
+inline constexpr DWORD SS_WHITERECT = 0x0006;
+inline constexpr DWORD SS_BLACKFRAME = 0x0007;
+inline constexpr DWORD SS_GRAYFRAME = 0x0008;
+inline constexpr DWORD SS_WHITEFRAME = 0x0009;
+inline constexpr DWORD SS_SIMPLE = 0x000B;
+inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
+inline constexpr DWORD SS_ETCHEDFRAME = 0x0012;
+inline constexpr DWORD SS_TYPEMASK = 0x001F;
+inline constexpr DWORD SS_NOPREFIX = 0x0080;
+inline constexpr DWORD SS_NOTIFY = 0x0100;
+inline constexpr DWORD SS_CENTERIMAGE = 0x0200;
+inline constexpr DWORD SS_SUNKEN = 0x1000;
 
 // Edit styles.
-enum : DWORD {
-    ES_LEFT = 0x0000,
-    ES_CENTER = 0x0001,
-    ES_RIGHT = 0x0002,
-    ES_MULTILINE = 0x0004,
-    ES_UPPERCASE = 0x0008,
-    ES_LOWERCASE = 0x0010,
-    ES_PASSWORD = 0x0020,
-    ES_AUTOVSCROLL = 0x0040,
-    ES_AUTOHSCROLL = 0x0080,
-    ES_NOHIDESEL = 0x0100,
-    ES_OEMCONVERT = 0x0400,
-    ES_READONLY = 0x0800,
-    ES_WANTRETURN = 0x1000,
-    ES_NUMBER = 0x2000,
-};
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_CENTER = 0x0001;
+inline constexpr DWORD ES_RIGHT = 0x0002;
+inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_UPPERCASE = 0x0008;
+inline constexpr DWORD ES_LOWERCASE = 0x0010;
+inline constexpr DWORD ES_PASSWORD = 0x0020;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_NOHIDESEL = 0x0100;
+inline constexpr DWORD ES_OEMCONVERT = 0x0400;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD ES_WANTRETURN = 0x1000;
+inline constexpr DWORD ES_NUMBER = 0x2000;
 
 // List box styles.
-enum : DWORD {
-    LBS_NOTIFY = 0x0001,
-    LBS_SORT = 0x0002,
-    LBS_NOREDRAW = 0x0004,
-    LBS_MULTIPLESEL = 0x0008,
-    LBS_OWNERDRAWFIXED = 0x0010,
-    LBS_HASSTRINGS = 0x0040,
-    LBS_USETABSTOPS = 0x0080,
-    LBS_NOINTEGRALHEIGHT = 0x0100,
-    LBS_WANTKEYBOARDINPUT = 0x0400,
-    LBS_EXTENDEDSEL = 0x0800,
-    LBS_DISABLENOSCROLL = 0x1000,
-    LBS_STANDARD = 0x00A00003,
-};
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_NOREDRAW = 0x0004;
+inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_USETABSTOPS = 0x0080;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+inline constexpr DWORD LBS_STANDARD = 0x00A00003;
 
 // Combo box styles.
-enum : DWORD {
-    CBS_SIMPLE = 0x0001,
-    CBS_DROPDOWN = 0x0002,
-    CBS_DROPDOWNLIST = 0x0003,
-    CBS_OWNERDRAWFIXED = 0x0010,
-    CBS_AUTOHSCROLL = 0x0040,
-    CBS_OEMCONVERT = 0x0080,
-    CBS_SORT = 0x0100,
-    CBS_HASSTRINGS = 0x0200,
-    CBS_NOINTEGRALHEIGHT = 0x0400,
-    CBS_DISABLENOSCROLL = 0x0800,
-};
+inline constexpr DWORD CBS_SIMPLE = 0x0001;
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+inline constexpr DWORD CBS_OEMCONVERT = 0x0080;
+inline constexpr DWORD CBS_SORT = 0x0100;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+inline constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
+inline constexpr DWORD CBS_DISABLENOSCROLL = 0x0800;
 
 // Progress bar styles.
-enum : DWORD { PBS_SMOOTH = 0x01, PBS_VERTICAL = 0x04 };
+inline constexpr DWORD PBS_SMOOTH = 0x01;
+inline constexpr DWORD PBS_VERTICAL = 0x04;
 
 // Notification codes (HIWORD of WM_COMMAND's wParam).
-enum : WORD {
-    BN_CLICKED = 0,
-    BN_DOUBLECLICKED = 5,
-    EN_SETFOCUS = 0x0100,
-    EN_KILLFOCUS = 0x0200,
-    EN_CHANGE = 0x0300,
-    EN_UPDATE = 0x0400,
-    LBN_SELCHANGE = 1,
-    LBN_DBLCLK = 2,
-    CBN_SELCHANGE = 1,
-    CBN_DBLCLK = 2,
-    CBN_EDITCHANGE = 5,
-    CBN_SELENDOK = 9,
-};
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD BN_DOUBLECLICKED = 5;
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;
+inline constexpr WORD EN_UPDATE = 0x0400;
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
+inline constexpr WORD CBN_SELCHANGE = 1;
+inline constexpr WORD CBN_DBLCLK = 2;
+inline constexpr WORD CBN_EDITCHANGE = 5;
+inline constexpr WORD CBN_SELENDOK = 9;
 
 // Control messages understood by CWnd::SendMessage.
-enum : UINT {
-    BM_GETCHECK = 0x00F0,
-    BM_SETCHECK = 0x00F1,
-    BM_CLICK = 0x00F5,
-    EM_SETSEL = 0x00B1,
-    EM_LIMITTEXT = 0x00C5,
-    LB_ADDSTRING = 0x0180,
-    LB_RESETCONTENT = 0x0184,
-    LB_SETCURSEL = 0x0186,
-    LB_GETCURSEL = 0x0188,
-    LB_GETCOUNT = 0x018B,
-    CB_ADDSTRING = 0x0143,
-    CB_GETCOUNT = 0x0146,
-    CB_GETCURSEL = 0x0147,
-    CB_RESETCONTENT = 0x014B,
-    CB_SETCURSEL = 0x014E,
-    CB_SETEXTENDEDUI = 0x0155,
-    CB_GETEXTENDEDUI = 0x0156,
-    PBM_SETRANGE = 0x0401,
-    PBM_SETPOS = 0x0402,
-    PBM_DELTAPOS = 0x0403,
-    PBM_SETSTEP = 0x0404,
-    PBM_STEPIT = 0x0405,
-    PBM_SETRANGE32 = 0x0406,
-    PBM_GETPOS = 0x0408,
-};
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr UINT BM_CLICK = 0x00F5;
+inline constexpr UINT EM_SETSEL = 0x00B1;
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+inline constexpr UINT LB_RESETCONTENT = 0x0184;
+inline constexpr UINT LB_SETCURSEL = 0x0186;
+inline constexpr UINT LB_GETCURSEL = 0x0188;
+inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr UINT CB_SETEXTENDEDUI = 0x0155;
+inline constexpr UINT CB_GETEXTENDEDUI = 0x0156;
+inline constexpr UINT PBM_SETRANGE = 0x0401;
+inline constexpr UINT PBM_SETPOS = 0x0402;
+inline constexpr UINT PBM_DELTAPOS = 0x0403;
+inline constexpr UINT PBM_SETSTEP = 0x0404;
+inline constexpr UINT PBM_STEPIT = 0x0405;
+inline constexpr UINT PBM_SETRANGE32 = 0x0406;
+inline constexpr UINT PBM_GETPOS = 0x0408;
 
-enum { LB_ERR = -1, LB_ERRSPACE = -2, CB_ERR = -1, CB_ERRSPACE = -2 };
+inline constexpr int LB_ERR = -1;
+inline constexpr int LB_ERRSPACE = -2;
+inline constexpr int CB_ERR = -1;
+inline constexpr int CB_ERRSPACE = -2;
 
 class PLATFORM_API CButton : public CWnd {
 public:

@@ -71,35 +71,32 @@ public:
 };
 
 // System colours (GetSysColor indexes) and metrics (GetSystemMetrics indexes).
-enum {
-    COLOR_WINDOW = 5,
-    COLOR_WINDOWTEXT = 8,
-    COLOR_BTNFACE = 15,
-    COLOR_BTNSHADOW = 16,
-    COLOR_GRAYTEXT = 17,
-    COLOR_BTNTEXT = 18,
-    COLOR_HIGHLIGHT = 13,
-    COLOR_HIGHLIGHTTEXT = 14,
-};
-enum {
-    SM_CXSCREEN = 0,
-    SM_CYSCREEN = 1,
-    SM_CXVSCROLL = 2,
-    SM_CYHSCROLL = 3,
-    SM_CYCAPTION = 4,
-    SM_CXBORDER = 5,
-    SM_CYBORDER = 6,
-    SM_CXDLGFRAME = 7,
-    SM_CYDLGFRAME = 8,
-    SM_CXEDGE = 45,
-    SM_CYEDGE = 46,
-};
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_BTNSHADOW = 16;
+inline constexpr int COLOR_GRAYTEXT = 17;
+inline constexpr int COLOR_BTNTEXT = 18;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CYHSCROLL = 3;
+inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CXBORDER = 5;
+inline constexpr int SM_CYBORDER = 6;
+inline constexpr int SM_CXDLGFRAME = 7;
+inline constexpr int SM_CYDLGFRAME = 8;
+inline constexpr int SM_CXEDGE = 45;
+inline constexpr int SM_CYEDGE = 46;
 PLATFORM_API COLORREF GetSysColor(int nIndex);
 PLATFORM_API int GetSystemMetrics(int nIndex);
 
 // Fonts: a description only; the headless back end measures every font alike.
-enum { LF_FACESIZE = 32 };
-enum { FW_NORMAL = 400, FW_BOLD = 700 };
+inline constexpr int LF_FACESIZE = 32;
+inline constexpr int FW_NORMAL = 400;
+inline constexpr int FW_BOLD = 700;
 struct LOGFONT {
     LONG lfHeight;
     LONG lfWidth;
@@ -135,7 +132,7 @@ struct NONCLIENTMETRICS {
     LOGFONT lfStatusFont;
     LOGFONT lfMessageFont;
 };
-enum { SPI_GETNONCLIENTMETRICS = 0x0029 };
+inline constexpr int SPI_GETNONCLIENTMETRICS = 0x0029;
 // Fills NONCLIENTMETRICS (the only query supported); returns FALSE otherwise.
 PLATFORM_API BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
 
@@ -181,15 +178,13 @@ PLATFORM_API HCURSOR LoadCursor(void* hInstance, LPCTSTR lpCursorName);
 PLATFORM_API HCURSOR SetCursor(HCURSOR hCursor);
 
 // DrawText format bits used for measuring.
-enum {
-    DT_LEFT = 0x0000,
-    DT_CENTER = 0x0001,
-    DT_RIGHT = 0x0002,
-    DT_SINGLELINE = 0x0020,
-    DT_NOPREFIX = 0x0800,
-    DT_CALCRECT = 0x0400,
-    DT_WORDBREAK = 0x0010,
-};
+inline constexpr int DT_LEFT = 0x0000;
+inline constexpr int DT_CENTER = 0x0001;
+inline constexpr int DT_RIGHT = 0x0002;
+inline constexpr int DT_SINGLELINE = 0x0020;
+inline constexpr int DT_NOPREFIX = 0x0800;
+inline constexpr int DT_CALCRECT = 0x0400;
+inline constexpr int DT_WORDBREAK = 0x0010;
 
 class CWnd;
 
