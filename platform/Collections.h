@@ -156,7 +156,9 @@ class CList {
     static POSITION Pos(CNode* p) { return reinterpret_cast<POSITION>(p); }
 
 public:
-    CList() = default;
+    // The block size of the framework's node allocator; nodes are allocated
+    // one by one here, so it only documents intent.
+    explicit CList(int nBlockSize = 10) { (void)nBlockSize; }
     CList(const CList&) = delete;
     CList& operator=(const CList&) = delete;
     virtual ~CList() { RemoveAll(); }

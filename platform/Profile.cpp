@@ -307,20 +307,25 @@ void CIniProfileStore::Reload()
     }
 }
 
-CIniProfileStore::Section* CIniProfileStore::FindSection(Sections& sections, const std::string& name) const
+const CIniProfileStore::Section* CIniProfileStore::FindSection(const Sections& sections, const std::string& name)
 {
     CProfileNameLess less;
-    for (auto& [secName, sec] : sections)
+    for (const auto& [secName, sec] : sections)
         if (!less(secName, name) && !less(name, secName))
             return &sec;
     return nullptr;
+}
+
+CIniProfileStore::Section* CIniProfileStore::FindSection(Sections& sections, const std::string& name)
+{
+    return const_cast<Section*>(FindSection(static_cast<const Sections&>(sections), name));
 }
 
 BOOL CIniProfileStore::Lookup(LPCTSTR lpszSection, LPCTSTR lpszEntry, CString& rValue) const
 {
     if (!lpszSection || !lpszEntry)
         return FALSE;
-    Section* sec = FindSection(const_cast<Sections&>(m_sections), lpszSection);
+    const Section* sec = FindSection(m_sections, lpszSection);
     if (!sec)
         return FALSE;
     auto it = sec->find(lpszEntry);

@@ -87,7 +87,8 @@ private:
     using Section = std::map<std::string, std::string, CProfileNameLess>;
     using Sections = std::vector<std::pair<std::string, Section>>;
     BOOL Save(const Sections& sections) const;
-    Section* FindSection(Sections& sections, const std::string& name) const;
+    static Section* FindSection(Sections& sections, const std::string& name);
+    static const Section* FindSection(const Sections& sections, const std::string& name);
 
     CString m_strPath;
     Sections m_sections;  // in file order

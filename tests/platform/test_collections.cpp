@@ -107,7 +107,7 @@ TEST(CArrayT, BadIndexesThrowInsteadOfTouchingMemory)
 TEST(CListT, PositionsIterateBothWaysAndSurviveOtherRemovals)
 {
     int v[5] = {};
-    CPtrList l;
+    CPtrList l(10);  // block size, as record lists are declared
     EXPECT_EQ(l.GetHeadPosition(), nullptr);
     POSITION p1 = l.AddTail(&v[1]);
     l.AddTail(&v[3]);
