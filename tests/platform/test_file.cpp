@@ -293,3 +293,30 @@ TEST_F(FileTest, StatusRenameRemove)
     EXPECT_FALSE(CFile::GetStatus(b.c_str(), st));
     EXPECT_THROW(CFile::Remove(b.c_str()), CFileException);
 }
+
+TEST(FileCorpus, OneRecordInThreeLineEndStylesReadsAlike)
+{
+    const std::string dir = std::string(TESSELON_CORPUS_DIR) + "/genbank/";
+    CFileStatus st;
+    if (!CFile::GetStatus((dir + "bioperl_U71225.gb.unix").c_str(), st))
+        GTEST_SKIP() << "corpus not found at " << TESSELON_CORPUS_DIR;
+
+    CStdioFile lf((dir + "bioperl_U71225.gb.unix").c_str(), CFile::modeRead | CFile::typeBinary);
+    const std::vector<std::string> want = Lines(lf);
+    ASSERT_EQ(want.size(), 58u);
+
+    CStdioFile crlf((dir + "bioperl_U71225.gb.win").c_str(), CFile::modeRead | CFile::typeText);
+    EXPECT_EQ(Lines(crlf), want);
+
+    CStdioFile cr((dir + "bioperl_U71225.gb.mac").c_str(), CFile::modeRead | CFile::typeBinary);
+    std::vector<std::string> got;
+    std::string line;
+    while (cr.ReadUntil(line, '\r')) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        got.push_back(line);
+        line.clear();
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(cr.GetPosition(), cr.GetLength());
+}
