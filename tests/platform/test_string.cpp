@@ -62,6 +62,9 @@ TEST(CStringFormat, TakesCStringAndStdStringArgumentsEitherWay)
     CString f = "%s-%s";
     s.Format(f, s, "z");
     EXPECT_EQ(s, "HUMHBB    |HUMHBB|X|std|6-z");
+    // Temporaries live until Format has copied them.
+    s.Format("%s|%s|%.2s", name.Left(3), std::string("tmp"), name + "!");
+    EXPECT_EQ(s, "HUM|tmp|HU");
 }
 
 TEST(CStringFormat, LongOutputIsNotTruncated)
