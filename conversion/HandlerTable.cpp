@@ -21,6 +21,12 @@
 #include "conversion/formats/TreeConHandler.h"
 #include "conversion/traces/AbiHandler.h"
 #include "conversion/traces/ScfHandler.h"
+#include "conversion/formats/DcseHandler.h"
+#include "conversion/formats/DnasisHandler.h"
+#include "conversion/formats/GdeHandler.h"
+#include "conversion/formats/MacawHandler.h"
+#include "conversion/formats/StriderHandler.h"
+#include "conversion/formats/StriderBinaryHandler.h"
 
 namespace
 {
@@ -38,27 +44,27 @@ const HandlerFactory s_factories[SEQIO_FORMAT_COUNT] = {
     Make<ClustalHandler>, // 2 Clustal
     Make<FastaHandler>, // 3 FASTA: FastaHandler, strict off
     Make<SequinHandler>, // 4 FASTA (Sequin): SequinHandler
-    nullptr, // 5 DCSE: DcseHandler
-    nullptr, // 6 DNASIS: DnasisHandler
+    Make<DcseHandler>, // 5 DCSE
+    Make<DnasisHandler>, // 6 DNASIS
     Make<DnaStarHandler>, // 7 DNAStar: DnaStarHandler
     Make<EmblHandler>, // 8 EMBL: EmblHandler
     Make<GenBankHandler>, // 9 GenBank: GenBankHandler
     nullptr, // 10 GCG: none
     nullptr, // 11 GCG9: none
-    nullptr, // 12 GDE: GdeHandler
+    Make<GdeHandler>, // 12 GDE
     Make<IbiHandler>, // 13 IBI/Pustell: IbiHandler
     nullptr, // 14 IntelliGenetics: none
-    nullptr, // 15 Macaw: MacawHandler
+    Make<MacawHandler>, // 15 Macaw
     Make<MsfHandler>, // 16 MSF
     Make<NexusHandler>, // 17 Nexus/PAUP
     Make<PhylipHandler>, // 18 PHYLIP Interleaved
     nullptr, // 19 PHYLIP Sequential: none
     Make<PirHandler>, // 20 PIR/NBRF: PirHandler
     Make<ScfHandler>, // 21 SCF: ScfHandler
-    nullptr, // 22 Strider: StriderHandler
+    Make<StriderHandler>, // 22 Strider
     Make<EmblHandler>, // 23 Swiss-Prot: EmblHandler
     Make<TreeConHandler>, // 24 TreeCon
-    nullptr, // 25 Strider Binary: StriderBinaryHandler
+    Make<StriderBinaryHandler>, // 25 Strider Binary
     Make<DnaStarFastaHandler>, // 26 DNAStar: DnaStarFastaHandler
     [](HVStdioFile* f, const char* n) -> FormatHandler* { auto* h = new FastaHandler(f, n); h->m_bStrict = 1; return h; }, // 27 FASTA (Strict): FastaHandler, strict on
 };
