@@ -232,3 +232,32 @@ TEST_F(HelperTest, CheckedAccessorsReportBadIndices)
         EXPECT_EQ(box.Icon(), static_cast<UINT>(MB_ICONSTOP));
     }
 }
+
+TEST_F(HelperTest, ReadingProgress)
+{
+    const std::string strPath = WriteFile("reads.fasta", ">a\nACGT\n>b\nGGCC\n");
+    FormatHandler handler(new HVStdioFile(strPath.c_str(), CFile::modeRead), strPath.c_str());
+    EXPECT_EQ(handler.m_bProgressCreated, 0);
+
+    handler.BeginProgress();
+    EXPECT_EQ(handler.m_bProgressCreated, 1);
+    HVProgressWnd& wnd = handler.m_wndProgress;
+    EXPECT_TRUE(wnd.IsWindowVisible());
+    EXPECT_EQ(wnd.GetUpper(), 16);   // the file's length
+    CString strText;
+    wnd.GetDlgItemText(HVPROGRESS_IDC_TEXT, strText);
+    EXPECT_EQ(strText, "Reading file reads");
+    EXPECT_FALSE(wnd.GetDlgItem(HVPROGRESS_IDC_CANCEL)->IsWindowEnabled());
+
+    CString strLine;
+    handler.m_pFile->ReadString(strLine);
+    handler.m_pFile->ReadString(strLine);
+    handler.StepProgress();
+    EXPECT_EQ(wnd.GetLastPos(), 8);   // the file position
+    EXPECT_FALSE(wnd.Cancelled());
+
+    handler.RestartProgress();
+    EXPECT_EQ(wnd.GetLastPos(), 0);
+    handler.EndProgress();
+    EXPECT_FALSE(wnd.IsWindowVisible());
+}
