@@ -187,7 +187,6 @@ int AbiHandler::ReadTraceData(TraceSource& src, TRACEDATA2* pData)
     char order[4];
     ReadChannelOrder(src, order);
 
-    const int64_t nValueLimit = int64_t(src.Length() / 2);
     uint16_t** channels[4] = {&pData->m_pTraceG, &pData->m_pTraceA, &pData->m_pTraceT, &pData->m_pTraceC};
     for (int k = 0; k < 4; ++k) {
         int nNumber = -1;
@@ -197,8 +196,9 @@ int AbiHandler::ReadTraceData(TraceSource& src, TRACEDATA2* pData)
         if (nNumber < 0 || !FindEntry(src, "DATA", nNumber, entry))
             continue;
         // Every channel holds at least m_nPoints values, so that the points of
-        // the G channel can be looked up in all four.
-        const int64_t nMin = k == 0 ? 0 : std::clamp<int64_t>(pData->m_nPoints, 0, nValueLimit);
+        // the G channel can be looked up in all four. (m_nPoints is this
+        // file's G count, already checked, or the caller's own value.)
+        const int64_t nMin = k == 0 ? 0 : std::max<int64_t>(pData->m_nPoints, 0);
         uint16_t* pValues = ReadValues(src, entry, nMin);
         if (!pValues)
             continue;

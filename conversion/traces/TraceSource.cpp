@@ -8,7 +8,7 @@
 
 size_t MemoryTraceSource::ReadAt(uint64_t nOffset, void* pDest, size_t nCount)
 {
-    if (nOffset >= m_nSize)
+    if (nOffset >= m_nSize || nCount == 0)
         return 0;
     const size_t n = size_t(std::min<uint64_t>(nCount, m_nSize - nOffset));
     std::memcpy(pDest, m_pData + nOffset, n);

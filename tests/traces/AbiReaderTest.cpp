@@ -88,6 +88,29 @@ TEST(AbiReader, ShorterChannelsAreHeldToThePointCount)
     EXPECT_EQ(data.m_nMaxValue, 12 * 100 + 29);   // T (DATA 12) over points 0..29
 }
 
+TEST(AbiReader, ReusedRecordStaysConsistent)
+{
+    // A second read replaces the arrays it finds (the old ones are freed) and
+    // keeps those it does not: here G, and with it the point count.
+    TRACEDATA2 data;
+    ReadData(TypicalAbi().Build(), data);
+    ASSERT_EQ(data.m_nPoints, 110);
+    const uint16_t* pOldG = data.m_pTraceG;
+
+    AbiBuilder small;
+    small.Inline("FWO_", 1, 2, 1, 4, {'N', 'A', 'T', 'C'});
+    small.Shorts("DATA", 10, {7, 7, 7});
+    small.Shorts("DATA", 11, {8});
+    small.Shorts("DATA", 12, {9, 9});
+    ReadData(small.Build(), data);
+    EXPECT_EQ(data.m_pTraceG, pOldG);
+    EXPECT_EQ(data.m_nPoints, 110);
+    EXPECT_EQ(data.m_pTraceA[2], 7);
+    EXPECT_EQ(data.m_pTraceA[109], 0);
+    EXPECT_EQ(data.m_nMaxValue, 9 * 100 + 9);   // old G over points 0..9
+    EXPECT_STREQ(data.m_strBases, "");
+}
+
 TEST(AbiReader, MissingChannelLeavesMaximumAtZero)
 {
     TRACEDATA2 data;
