@@ -44,12 +44,16 @@ void TraceProcessingDialog::DoDataExchange(CDataExchange* pDX)
 
 int TraceProcessingDialog::FindAutoCutoff(const char* lpszText) const
 {
+    return FindAutoCutoff(lpszText, static_cast<long long>(std::strlen(lpszText)));
+}
+
+int TraceProcessingDialog::FindAutoCutoff(const char* lpszText, long long nLength) const
+{
     // Slides a window of W characters along the text keeping the count of
     // upper-case N's inside it; the first N that opens a window holding at
     // least M of them starts the tail.
     const long long nWindow = m_nRightTrimWindow;
     const long long nNeeded = m_nRightTrimN;
-    const long long nLength = static_cast<long long>(std::strlen(lpszText));
     if (nWindow <= 0 || nLength < nWindow)
         return 0;
     long long nCount = 0;
@@ -85,8 +89,9 @@ void TraceProcessingDialog::ApplyTrim(CString& strText)
         }
         else
         {
-            const CString strTail = strText.Mid(kMinTrimLength);
-            const int nCut = FindAutoCutoff(strTail);
+            // The text's own length counts, so a stray NUL byte cannot
+            // shift the cut.
+            const int nCut = FindAutoCutoff(strText.str().data() + kMinTrimLength, nLength - kMinTrimLength);
             if (nLength - nCut > 0)
             {
                 strText = strText.Left(nLength - nCut);

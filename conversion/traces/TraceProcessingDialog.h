@@ -66,6 +66,8 @@ public:
     // upper-case N that opens a window of RightTrimWindow bases holding at
     // least RightTrimN upper-case N's. 0 when there is none.
     int FindAutoCutoff(const char* lpszText) const;
+    // The same over the first nLength characters of a text.
+    int FindAutoCutoff(const char* lpszText, long long nLength) const;
     // First failing validation test: its message id (115, 116 or 111) and
     // the edit to focus; 0 when the settings are valid.
     UINT ValidateSettings(int& nIDFocus) const;

@@ -77,6 +77,8 @@ TEST_F(TrimTest, ApplyTrimKeepsTheDocumentedRange)
         {"auto: any type other than 1", {0, 1, 7}, WithNs(200, {150, 160}), 0, 150},
         {"auto: only N's at position 30 on count", autoCut, WithNs(200, {29, 30}), 0, 200},
         {"auto: N at 30 opens the cut", autoCut, WithNs(200, {30, 31}), 0, 30},
+        {"auto: a NUL byte does not shift the cut", autoCut, WithNs(200, {150, 160, 50}, 'N').replace(50, 1, 1, '\0'),
+         0, 150},
         {"fixed beyond the end keeps the 3' end", fixed300, Bases(250), 0, 250},
         {"5' only", {1, 0, 0, 300, 20}, Bases(100), 20, 100},
         {"5' cut-off not below the trimmed length", {1, 1, 1, 100, 120}, Bases(400), 0, 100},
