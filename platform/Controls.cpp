@@ -64,11 +64,19 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 
 void CButton::SetCheck(int nCheck)
 {
-    const UINT type = GetButtonStyle();
-    if (type == BS_3STATE || type == BS_AUTO3STATE)
-        m_nCheck = (nCheck >= 0 && nCheck <= 2) ? nCheck : 0;
-    else
-        m_nCheck = nCheck ? BST_CHECKED : BST_UNCHECKED;
+    // The highest state each kind of button has; larger values (negative
+    // ones included, the state being unsigned) become that state.
+    UINT nMax = BST_UNCHECKED;
+    switch (GetButtonStyle()) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: nMax = BST_CHECKED; break;
+    case BS_3STATE:
+    case BS_AUTO3STATE: nMax = BST_INDETERMINATE; break;
+    default: break;
+    }
+    m_nCheck = static_cast<int>(std::min(static_cast<UINT>(nCheck), nMax));
     AfxGetBackend()->WindowChanged(*this);
 }
 

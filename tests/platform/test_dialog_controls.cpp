@@ -84,6 +84,10 @@ TEST_F(ControlsTest, AutoButtonsAndRadioGroups)
     EXPECT_EQ(check.GetCheck(), 1) << "a disabled button ignores clicks";
     check.SetCheck(2);
     EXPECT_EQ(check.GetCheck(), 1) << "two-state boxes have no third state";
+    CButton push;
+    ASSERT_TRUE(push.Create("p", BS_PUSHBUTTON, CRect(), &m_parent, 6));
+    push.SetCheck(1);
+    EXPECT_EQ(push.GetCheck(), 0) << "push buttons have no check state";
     m_parent.CheckRadioButton(1, 3, 2);
     EXPECT_EQ(m_parent.GetCheckedRadioButton(1, 3), 2);
 }
