@@ -91,6 +91,16 @@ int main(int argc, char** argv)
         app.exit(e);
         return CLI_EXIT_USAGE;
     }
+    catch (CFileException& e)
+    {
+        CliError(static_cast<const char*>(e.m_strFileName), "file error");
+        return CLI_EXIT_UNREADABLE;
+    }
+    catch (const std::exception& e)
+    {
+        CliError("tesselon", e.what());
+        return CLI_EXIT_NOT_WRITTEN;
+    }
     if (CliHost::Interrupted())
     {
         CliError("tesselon", "cancelled");

@@ -38,7 +38,8 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
     return path;
 }
 
-CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText)
+CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText,
+              const std::vector<std::pair<std::string, std::string>>& env)
 {
     TempDir io;
     const std::string outPath = io.Path() + "/out";
@@ -63,6 +64,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText
         ::dup2(err, 2);
         // The user's own settings must not leak into the tests.
         ::setenv("XDG_CONFIG_HOME", io.Path().c_str(), 1);
+        for (const auto& [name, value] : env)
+            ::setenv(name.c_str(), value.c_str(), 1);
         ::execv(cargv[0], cargv.data());
         ::_exit(127);
     }

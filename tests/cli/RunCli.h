@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built `tesselon` binary and collects its exit code and output.
 #include <string>
+#include <utility>
 #include <vector>
 
 struct CliRun
@@ -10,7 +11,9 @@ struct CliRun
     std::string err;
 };
 
-CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText = "");
+// `env` adds variables to the command's environment.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText = "",
+              const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // A scratch folder, removed with the object.
 class TempDir

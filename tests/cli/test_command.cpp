@@ -229,6 +229,37 @@ TEST(Convert, FormatThatCannotBeWrittenExitsWith4)
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(Convert, SourceDateEpochFixesWrittenDates)
+{
+    TempDir dir;
+    const std::string out = dir.Path() + "/out.gb";
+    CliRun run = RunCli({"convert", kExamples + "/example.fasta", out, "--to", "genbank"}, "",
+                        {{"SOURCE_DATE_EPOCH", "31536000"}});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string text = ReadFile(out);
+    EXPECT_NE(text.substr(0, text.find('\n')).find("1-JAN-1971"), std::string::npos) << text;
+
+    run = RunCli({"formats"}, "", {{"SOURCE_DATE_EPOCH", "yesterday"}});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "tesselon: SOURCE_DATE_EPOCH: not a number of seconds, ignored\n");
+}
+
+TEST(Profile, NamedProfileIsReadAndLeftUnchanged)
+{
+    TempDir dir;
+    const std::string in = dir.Write("gapped.fasta", ">a\nAC-GT\n>b\nACGGT\n");
+    const std::string iniText = "[Degap]\nDegapOpt=1\nShowDegapDlg=0\n";
+    const std::string ini = dir.Write("settings.ini", iniText);
+    const std::string kept = dir.Path() + "/kept.fasta";
+    const std::string degapped = dir.Path() + "/degapped.fasta";
+
+    ASSERT_EQ(RunCli({"--profile", ini, "convert", in, kept, "--to", "fasta"}).code, 0);
+    ASSERT_EQ(RunCli({"convert", in, degapped, "--to", "fasta"}).code, 0);
+    EXPECT_NE(ReadFile(kept).find("AC-GT"), std::string::npos) << ReadFile(kept);
+    EXPECT_EQ(ReadFile(degapped).find("AC-GT"), std::string::npos) << ReadFile(degapped);
+    EXPECT_EQ(ReadFile(ini), iniText);
+}
+
 TEST(Trace, NotATraceFormatExitsWith4)
 {
     const CliRun run = RunCli({"trace", kExamples + "/example.fasta"});
