@@ -119,10 +119,11 @@ void MacawHandler::ReadSequences(CPtrArray* pArray, int nBase)
             return;
         if (strLine.Find("gap-seq") < 1)
             continue;
+        // Every gap-seq entry takes the next record, with or without data.
+        CSequence* pSeq = GetSequenceAt(pArray, nBase + k);
         const int nQuote = strLine.Find('"');
         if (nQuote >= 0)
         {
-            CSequence* pSeq = GetSequenceAt(pArray, nBase + k);
             std::string text(static_cast<const char*>(strLine) + nQuote + 1);
             for (;;)
             {

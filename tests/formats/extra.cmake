@@ -11,3 +11,10 @@ if(TESSELON_INTEROP_PYTHON)
                    $<TARGET_FILE:tesselon> ${TESSELON_CORPUS_DIR} ${CMAKE_CURRENT_BINARY_DIR}/interop_plain)
   set_tests_properties(interop_plain PROPERTIES LABELS "interop" SKIP_RETURN_CODE 77 TIMEOUT 600)
 endif()
+# Strider text written by EMBOSS seqret, read by us (skips without seqret).
+if(TESSELON_INTEROP_PYTHON)
+  add_test(NAME interop_strider
+           COMMAND ${TESSELON_INTEROP_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/formats/test_interop_strider.py
+                   $<TARGET_FILE:tesselon> ${TESSELON_CORPUS_DIR} ${CMAKE_CURRENT_BINARY_DIR}/interop_strider)
+  set_tests_properties(interop_strider PROPERTIES LABELS "interop" SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
