@@ -86,11 +86,13 @@ inline bool IsAsciiLetter(char c)
 inline void ReplaceNonLetters(CString& str, char cGap)
 {
     const int nLength = str.GetLength();
+    char* p = str.GetBuffer(nLength);
     for (int i = 0; i < nLength; ++i)
     {
-        if (!IsAsciiLetter(str[i]))
-            str.SetAt(i, cGap);
+        if (!IsAsciiLetter(p[i]))
+            p[i] = cGap;
     }
+    str.ReleaseBuffer(nLength);
 }
 
 } // namespace alignment

@@ -128,9 +128,11 @@ int MsfHandler::Checksum(const CString& strText, int nColumns)
 {
     long long nSum = 0;
     int nWeight = 1;
-    for (int i = 0; i < nColumns && i < strText.GetLength(); ++i)
+    const char* p = strText;
+    const int nEnd = nColumns < strText.GetLength() ? nColumns : strText.GetLength();
+    for (int i = 0; i < nEnd; ++i)
     {
-        nSum += static_cast<long long>(toupper(static_cast<unsigned char>(strText[i]))) * nWeight;
+        nSum += static_cast<long long>(toupper(static_cast<unsigned char>(p[i]))) * nWeight;
         if (++nWeight > 57)
             nWeight = 1;
     }

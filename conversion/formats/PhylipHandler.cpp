@@ -15,12 +15,13 @@ const int kGroupColumns = 10;
 void WriteGapsAsHyphens(CString& strText)
 {
     const int nLength = strText.GetLength();
+    char* p = strText.GetBuffer(nLength);
     for (int i = 0; i < nLength; ++i)
     {
-        const char c = strText[i];
-        if (c == '~' || c == '.' || c == ' ')
-            strText.SetAt(i, '-');
+        if (p[i] == '~' || p[i] == '.' || p[i] == ' ')
+            p[i] = '-';
     }
+    strText.ReleaseBuffer(nLength);
 }
 } // namespace
 

@@ -13,10 +13,10 @@ int CountedCharacters(const CString& strLine)
 {
     int nCount = 0;
     const int nLength = strLine.GetLength();
+    const char* p = strLine;
     for (int i = 0; i < nLength; ++i)
     {
-        const char c = strLine[i];
-        if (c == '-' || alignment::IsAsciiLetter(c))
+        if (p[i] == '-' || alignment::IsAsciiLetter(p[i]))
             ++nCount;
     }
     return nCount;
