@@ -73,6 +73,7 @@ int EmblHandler::GetSeqArray(CPtrArray* pArray)
 
     int k = 0;
     CString strLine;
+    CString strBlock;   // one SQ block, reused from entry to entry
     bool bHave = m_pFile->ReadString(strLine) != FALSE;
     while (bHave && k < n)
     {
@@ -107,13 +108,15 @@ int EmblHandler::GetSeqArray(CPtrArray* pArray)
             }
             else if (StartsWith(strLine, "SQ"))
             {
+                strBlock.str().clear();
                 for (;;)
                 {
                     StepProgress();
                     if (!m_pFile->ReadString(strLine) || strLine.Find("//") >= 0)
                         break;
-                    pSeq->m_strSequence += strLine;
+                    strBlock.str().append(strLine.str());
                 }
+                pSeq->m_strSequence += strBlock;
                 break;
             }
         }

@@ -57,37 +57,44 @@ void FastaHandler::ParseHeader(const CString& strLine, CSequence* pSeq)
 }
 
 // One pass: a record is created at each header, which gives the same records
-// as counting the headers first and filling them by position afterwards.
+// as counting the headers first and filling them by position afterwards. A
+// record's lines gather in one reused buffer; the finished text is copied to
+// the record at its exact size, so the records take no more memory than
+// their residues.
 int FastaHandler::GetSeqArray(CPtrArray* pArray)
 {
     const int nFirst = static_cast<int>(pArray->GetSize());
     CSequence* pCurrent = nullptr;
     CString strLine;
+    CString strBuffer;
+
+    auto finish = [&]() {
+        if (pCurrent == nullptr)
+            return;
+        CleanSequence(strBuffer);
+        pCurrent->m_strSequence.str().assign(strBuffer.str());
+        pCurrent->m_nLength = pCurrent->m_strSequence.GetLength();
+        pCurrent->m_nType = ClassifySequence(pCurrent->m_strSequence, pCurrent->m_nLength);
+        strBuffer.str().clear();
+    };
 
     m_pFile->SeekToBegin();
     while (m_pFile->ReadString(strLine))
     {
         if (IsHeader(strLine))
         {
+            finish();
             pCurrent = new CSequence;
             pArray->Add(pCurrent);
             ParseHeader(strLine, pCurrent);
         }
         else if (pCurrent != nullptr && !IsCaretLine(strLine))
         {
-            pCurrent->m_strSequence += strLine;
+            strBuffer.str().append(strLine.str());
         }
     }
-
-    const int nCount = static_cast<int>(pArray->GetSize()) - nFirst;
-    for (int i = nFirst; i < nFirst + nCount; ++i)
-    {
-        CSequence* pSeq = GetSequenceAt(pArray, i);
-        CleanSequence(pSeq->m_strSequence);
-        pSeq->m_nLength = pSeq->m_strSequence.GetLength();
-        pSeq->m_nType = ClassifySequence(pSeq->m_strSequence, pSeq->m_nLength);
-    }
-    return nCount;
+    finish();
+    return static_cast<int>(pArray->GetSize()) - nFirst;
 }
 
 int FastaHandler::PutSeqArray(CPtrArray* pArray)

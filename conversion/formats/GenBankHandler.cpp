@@ -92,6 +92,7 @@ int GenBankHandler::GetSeqArray(CPtrArray* pArray)
 
     LineSource src(m_pFile);
     CString strLine;
+    CString strBlock;
     bool bHave = src.Read(strLine);
     while (bHave)
     {
@@ -157,13 +158,17 @@ int GenBankHandler::GetSeqArray(CPtrArray* pArray)
             }
             else if (StartsWith(strLine, "ORIGIN"))
             {
+                // The block gathers in a reused buffer and reaches the record
+                // at its exact size.
+                strBlock.str().clear();
                 for (;;)
                 {
                     StepProgress();
                     if (!src.Read(strLine) || strLine.Find("//") >= 0)
                         break;
-                    pSeq->m_strSequence += strLine;
+                    strBlock.str().append(strLine.str());
                 }
+                pSeq->m_strSequence += strBlock;
                 break;
             }
         }

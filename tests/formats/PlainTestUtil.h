@@ -16,6 +16,14 @@
 
 namespace plaintest
 {
+// The library's dialog templates and strings, registered once per process
+// as a host does at start-up.
+inline void EnsureResources()
+{
+    static const bool s_bDone = (InitTesselonDll(), true);
+    (void)s_bDone;
+}
+
 // Owns the CSequence records of a CPtrArray.
 struct Records
 {
@@ -83,6 +91,7 @@ inline bool Exists(const std::string& path)
 // Reads a file as a host does; returns the recognised format (-1 when Open fails).
 inline int ReadFile(const std::string& path, Records& recs, int* pResult = nullptr)
 {
+    EnsureResources();
     CSeqio seqio;
     if (!seqio.Open(path.c_str(), CFile::modeRead, 0, 0))
         return -1;
@@ -95,6 +104,7 @@ inline int ReadFile(const std::string& path, Records& recs, int* pResult = nullp
 // Writes the records in format nFormat; returns PutSeqArray's result.
 inline int WriteFile(const std::string& path, int nFormat, Records& recs, unsigned nLineEnd = LINEEND_LF)
 {
+    EnsureResources();
     CSeqio seqio;
     if (!seqio.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, nFormat, nLineEnd))
         return -1;
@@ -182,6 +192,7 @@ int ReadWith(const std::string& bytes, Records& recs, const char* lpszName = "in
 // silently: gaps removed (or kept) and traces left untrimmed.
 inline void SilentExport(bool bKeepGaps = false)
 {
+    EnsureResources();
     CWinApp* pApp = AfxGetApp();
     pApp->WriteProfileInt("Degap", "ShowDegapDlg", 0);
     pApp->WriteProfileInt("Degap", "DegapOpt", bKeepGaps ? 1 : 0);

@@ -175,10 +175,12 @@ TEST(FastaWriter, DegapAndTraceTrimmingPaths)
         AfxGetApp()->WriteProfileInt("TraceData", "TrimLeft", 1);
         AfxGetApp()->WriteProfileInt("TraceData", "LeftTrimCutoff", 3);
         Records recs;
-        recs.Add("trace", "NNNACGTACGT").m_nFlags = SEQFLAG_TRACE;
+        // Texts of 30 bases or fewer are never trimmed.
+        const std::string read = "NNN" + std::string(37, 'A');
+        recs.Add("trace", read.c_str()).m_nFlags = SEQFLAG_TRACE;
         recs.Add("other", "NNNACGT");
         ASSERT_EQ(WriteFile(path, 3, recs), 1);
-        EXPECT_EQ(ReadBytes(path), ">trace\nACGTACGT\n>other\nNNNACGT\n");
+        EXPECT_EQ(ReadBytes(path), ">trace\n" + std::string(37, 'A') + "\n>other\nNNNACGT\n");
         SilentExport();
     }
 }
@@ -207,4 +209,23 @@ TEST(FastaCorpus, RecordsMatchPeers)
         {"fasta/lupine.nu#0", "402636"},      // the description holds more bars
     };
     CheckCorpus("fasta/", ruleNames);
+}
+
+TEST(PlainWriters, CancelInTheDegapDialogLeavesNoFile)
+{
+    SilentExport();
+    AfxGetApp()->WriteProfileInt("Degap", "ShowDegapDlg", 1);
+    for (int nFormat : {3, 27, 9, 13, 7, 4})
+    {
+        HeadlessBackend ui;
+        ScopedBackend use(ui);
+        ui.ScriptDialog(5007, {Dlg::Cancel()});
+        Records recs;
+        recs.Add("g", "AC-GT");
+        const std::string path = ScratchDir() + "/cancelled.out";
+        EXPECT_EQ(WriteFile(path, nFormat, recs), 0) << nFormat;
+        EXPECT_FALSE(Exists(path)) << nFormat;
+        EXPECT_EQ(ui.DialogsShown(), std::vector<UINT>{5007}) << nFormat;
+    }
+    SilentExport();
 }

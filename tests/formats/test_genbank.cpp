@@ -309,3 +309,18 @@ TEST(GenBankCorpus, RecordsMatchPeers)
         GTEST_SKIP() << "corpus folder absent: " << CorpusDir();
     CheckCorpus("genbank/", {});
 }
+
+TEST(GenBankReader, EscapeStopsReadingAndKeepsRawRecords)
+{
+    EnsureResources();
+    HeadlessBackend ui;
+    ScopedBackend use(ui);
+    ui.RequestEscape();
+    Records recs;
+    const int n = ReadWith<GenBankHandler>("LOCUS       E1                 4 bp\nORIGIN\n        1 acgt\n//\n"
+                                           "LOCUS       E2                 4 bp\nORIGIN\n        1 acgt\n//\n",
+                                           recs);
+    EXPECT_EQ(n, 0);
+    ASSERT_GE(recs.Size(), 1);
+    EXPECT_EQ(recs[0].m_nLength, 0) << "no finishing pass after a cancel";
+}

@@ -37,7 +37,6 @@ DialogScript Concat(std::initializer_list<DialogScript> parts)
 class SequinTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { InitTesselonDll(); }
     void SetUp() override { SilentExport(); }
     HeadlessBackend ui;
     ScopedBackend use{ui};
