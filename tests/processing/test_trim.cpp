@@ -103,7 +103,8 @@ TEST_F(TrimTest, ApplyTrimKeepsTheDocumentedRange)
 // the N's of the window one by one.
 int ReferenceAutoCutoff(const std::string& t, int nWindow, int nCount)
 {
-    for (size_t p = 0; static_cast<long long>(t.size() - p) >= nWindow; ++p)
+    // The text ends at its last character even for windows below 1.
+    for (size_t p = 0; p < t.size() && static_cast<long long>(t.size() - p) >= nWindow; ++p)
     {
         if (t[p] == 'N' && nWindow > 0)
         {
