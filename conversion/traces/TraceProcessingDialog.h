@@ -25,6 +25,8 @@
 // Sound choices of this implementation:
 //  - A negative cut-off read from the profile (the dialog never stores one)
 //    cuts nothing at its end, rather than emptying the text.
+//  - A window below 1 read from the profile never starts an automated cut,
+//    and the search never looks past the end of the text.
 //  - An edit that does not hold an integer stops OK and Apply after the
 //    framework's message; the dialog stays open on that edit.
 #include "conversion/traces/TrimPreviewWnd.h"
