@@ -1,5 +1,6 @@
 #include "conversion/formats/GenBankHandler.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,7 +150,11 @@ int GenBankHandler::GetSeqArray(CPtrArray* pArray)
                 {
                     if (pSeq->m_pGenInfo == nullptr)
                         pSeq->m_pGenInfo = new int(0);
-                    *pSeq->m_pGenInfo = std::atoi(static_cast<const char*>(strLine) + nGi + 3);
+                    // atoi's reading, with an out-of-range number clamped
+                    // rather than left undefined.
+                    long nValue = std::strtol(static_cast<const char*>(strLine) + nGi + 3, nullptr, 10);
+                    nValue = nValue > INT_MAX ? INT_MAX : (nValue < INT_MIN ? INT_MIN : nValue);
+                    *pSeq->m_pGenInfo = static_cast<int>(nValue);
                 }
             }
             else if (StartsWith(strLine, "ACCESSION"))
