@@ -2,12 +2,22 @@
 // Text: INDEX<TAB>NAME<TAB>PROTEIN_EXT<TAB>NUCLEOTIDE_EXT<TAB>0xFLAGS<TAB>capabilities
 // JSON: an array of {index, name, protein_extension, nucleotide_extension,
 // flags, capabilities}.
+//
+// `--readable`, `--writable` and `--mask M` select the formats whose flags
+// hold every one of those bits and list them, in the same shapes, in the
+// default order of a user-ordered format list (by name). `--filter` prints
+// the file-dialog filter strings instead: the import filter, and the export
+// filter of the writable formats sharing a bit with the mask (every bit when
+// no mask is given). Text: "import<TAB>FILTER" and "export<TAB>FILTER";
+// JSON: {import, export}.
 
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "conversion/Seqio.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -46,15 +56,88 @@ unsigned FormatFlags(CSeqio& seqio, int i)
     return info.m_nFlags;
 }
 
-void RunFormats(bool bJson)
+// Catalogue order, or the default list order of the formats holding every
+// bit of the mask.
+std::vector<int> SelectFormats(CSeqio& seqio, bool bSelect, unsigned nMask)
+{
+    std::vector<int> formats;
+    if (!bSelect)
+    {
+        for (int i = 0; i < seqio.GetFormatCount(); ++i)
+            formats.push_back(i);
+        return formats;
+    }
+    CPtrArray arr;
+    seqio.LoadDefaultFormatListOrder(arr, nMask);
+    for (int i = 0; i < static_cast<int>(arr.GetSize()); ++i)
+    {
+        formats.push_back(*static_cast<int*>(arr[i]));
+        delete static_cast<int*>(arr[i]);
+    }
+    return formats;
+}
+
+void RunFilters(bool bJson, bool bMask, unsigned nMask, bool bAminoFirst)
 {
     CSeqio seqio;
-    const int nCount = seqio.GetFormatCount();
+    const std::string strImport = static_cast<const char*>(seqio.GetImportFilterString());
+    const std::string strExport =
+        static_cast<const char*>(seqio.GetFilterString(bMask ? static_cast<int>(nMask) : 0xFFFF, bAminoFirst, 1));
+    if (bJson)
+    {
+        JsonWriter json;
+        json.BeginObject().Member("import", strImport).Member("export", strExport).EndObject();
+        std::cout << json.Text() << '\n';
+        return;
+    }
+    std::cout << "import\t" << strImport << '\n' << "export\t" << strExport << '\n';
+}
+
+struct FormatsArgs
+{
+    bool bJson = false;
+    bool bReadable = false;
+    bool bWritable = false;
+    bool bFilter = false;
+    bool bAminoFirst = false;
+    std::string mask;
+};
+
+// "0x800", "2048" or "04000", as strtoul reads them with base 0.
+unsigned ParseMask(const std::string& text)
+{
+    if (text.empty())
+        throw CLI::ValidationError("--mask", "empty mask");
+    char* pEnd = nullptr;
+    errno = 0;
+    const unsigned long n = std::strtoul(text.c_str(), &pEnd, 0);
+    if (errno != 0 || *pEnd != '\0' || text[0] == '-' || n > 0xFFFFFFFFul)
+        throw CLI::ValidationError("--mask", "not a number: " + text);
+    return static_cast<unsigned>(n);
+}
+
+void RunFormats(const FormatsArgs& args)
+{
+    const bool bJson = args.bJson;
+    const bool bMask = !args.mask.empty();
+    unsigned nMask = bMask ? ParseMask(args.mask) : 0;
+    if (args.bFilter)
+    {
+        RunFilters(bJson, bMask, nMask, args.bAminoFirst);
+        return;
+    }
+    if (args.bReadable)
+        nMask |= FORMAT_READ;
+    if (args.bWritable)
+        nMask |= FORMAT_WRITE;
+
+    CSeqio seqio;
+    const std::vector<int> formats = SelectFormats(seqio, bMask || args.bReadable || args.bWritable, nMask);
     if (bJson)
     {
         JsonWriter json;
         json.BeginArray();
-        for (int i = 0; i < nCount; ++i)
+        for (const int i : formats)
         {
             const unsigned flags = FormatFlags(seqio, i);
             json.BeginObject()
@@ -73,7 +156,7 @@ void RunFormats(bool bJson)
         std::cout << json.Text() << '\n';
         return;
     }
-    for (int i = 0; i < nCount; ++i)
+    for (const int i : formats)
     {
         const unsigned flags = FormatFlags(seqio, i);
         std::string caps;
@@ -90,8 +173,18 @@ void RunFormats(bool bJson)
 
 void AddFormatsCommand(CLI::App& app)
 {
-    auto json = std::make_shared<bool>(false);
+    auto args = std::make_shared<FormatsArgs>();
     CLI::App* cmd = app.add_subcommand("formats", "List the format catalogue");
-    cmd->add_flag("--json", *json, "Print a JSON array");
-    cmd->callback([json]() { RunFormats(*json); });
+    cmd->add_flag("--json", args->bJson, "Print JSON");
+    cmd->add_flag("--readable", args->bReadable, "Only readable formats, in the default list order (by name)");
+    cmd->add_flag("--writable", args->bWritable, "Only writable formats, in the default list order (by name)");
+    cmd->add_option("--mask", args->mask,
+                    "Only formats whose flags hold every bit of MASK (e.g. 0x800), in the default list order; "
+                    "with --filter: the writable formats sharing a bit with MASK");
+    CLI::Option* pFilter =
+        cmd->add_flag("--filter", args->bFilter, "Print the import and export file-dialog filter strings");
+    cmd->add_flag("--amino-first", args->bAminoFirst, "With --filter: protein pattern before nucleotide pattern")
+        ->needs(pFilter);
+    pFilter->excludes(cmd->get_option("--readable"))->excludes(cmd->get_option("--writable"));
+    cmd->callback([args]() { RunFormats(*args); });
 }
