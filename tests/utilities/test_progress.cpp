@@ -58,6 +58,20 @@ TEST_F(ProgressTest, CreateBuildsTheWindowAndItsThreeControls)
     EXPECT_EQ(wnd.Cancelled(), 0);
 }
 
+TEST_F(ProgressTest, SecondCreateReplacesTheWindow)
+{
+    HVProgressWnd wnd(nullptr, "First", 0);
+    wnd.SetWindowPos(nullptr, 70, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_EQ(wnd.Create(nullptr, "Second", 1), 1);
+    EXPECT_EQ(Caption(wnd), "Second");
+    EXPECT_EQ(wnd.GetChildren().size(), 3u);
+    EXPECT_TRUE(Bar(wnd)->GetStyle() & PBS_SMOOTH);
+    CRect rc;
+    wnd.GetWindowRect(&rc);  // the first window's position was saved and is used again
+    EXPECT_EQ(rc.left, 70);
+    EXPECT_EQ(rc.top, 80);
+}
+
 TEST_F(ProgressTest, LayoutFollowsTheTextHeightAndTheButton)
 {
     HVProgressWnd wnd(nullptr, "Layout", 0);
