@@ -2,7 +2,8 @@
 // an alignment of 500 rows with C columns and with 2C columns (C = 20,000 by
 // default, or the first argument) and prints both times and their ratio.
 // About one column in eight holds a gap in some row and is removed. The
-// "Alignment processing" dialog is switched off through the profile.
+// "Alignment processing" dialog is switched off through the profile. Each
+// size is timed five times and the fastest run counts.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,15 +30,22 @@ double TimeGapRemoval(int nRows, int nColumns, int& nKept)
         records.Add(pSeq);
     }
 
-    FormatHandler handler(nullptr, "bench.aln");
-    CStringArray texts;
-    const auto t0 = std::chrono::steady_clock::now();
-    nKept = handler.ProcessAlignment(texts, &records);
-    const auto t1 = std::chrono::steady_clock::now();
+    double best = 0;
+    for (int run = 0; run < 5; ++run)
+    {
+        FormatHandler handler(nullptr, "bench.aln");
+        CStringArray texts;
+        const auto t0 = std::chrono::steady_clock::now();
+        nKept = handler.ProcessAlignment(texts, &records);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        if (run == 0 || seconds < best)
+            best = seconds;
+    }
 
     for (int i = 0; i < records.GetSize(); ++i)
         delete static_cast<CSequence*>(records[i]);
-    return std::chrono::duration<double>(t1 - t0).count();
+    return best;
 }
 }  // namespace
 
