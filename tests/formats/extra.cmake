@@ -18,3 +18,11 @@ if(TESSELON_INTEROP_PYTHON)
                    $<TARGET_FILE:tesselon> ${TESSELON_CORPUS_DIR} ${CMAKE_CURRENT_BINARY_DIR}/interop_strider)
   set_tests_properties(interop_strider PROPERTIES LABELS "interop" SKIP_RETURN_CODE 77 TIMEOUT 600)
 endif()
+# Alignment writers: Biopython and EMBOSS seqret read what we write; our MSF
+# checksums equal seqret's (skips without both peers).
+if(TESSELON_INTEROP_PYTHON)
+  add_test(NAME interop_align
+           COMMAND ${TESSELON_INTEROP_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/formats/test_interop_align.py
+                   $<TARGET_FILE:tesselon>)
+  set_tests_properties(interop_align PROPERTIES LABELS "interop" SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
