@@ -33,20 +33,17 @@ CString FormatHandler::GetLengthText(int nLength)
     return str;
 }
 
+// One pass of byte counts (no branch per character), then the five sums.
 void FormatHandler::CountBases(const CString& strText, int& nA, int& nC, int& nG, int& nT, int& nOthers)
 {
-    nA = nC = nG = nT = nOthers = 0;
-    const char* p = strText;
-    const int nLength = strText.GetLength();
-    for (int i = 0; i < nLength; ++i)
-    {
-        switch (p[i])
-        {
-        case 'A': case 'a': ++nA; break;
-        case 'C': case 'c': ++nC; break;
-        case 'G': case 'g': ++nG; break;
-        case 'T': case 't': ++nT; break;
-        default: ++nOthers; break;
-        }
-    }
+    size_t counts[256] = {};
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(static_cast<const char*>(strText));
+    const size_t nLength = static_cast<size_t>(strText.GetLength());
+    for (size_t i = 0; i < nLength; ++i)
+        ++counts[p[i]];
+    nA = static_cast<int>(counts['A'] + counts['a']);
+    nC = static_cast<int>(counts['C'] + counts['c']);
+    nG = static_cast<int>(counts['G'] + counts['g']);
+    nT = static_cast<int>(counts['T'] + counts['t']);
+    nOthers = static_cast<int>(nLength) - nA - nC - nG - nT;
 }
