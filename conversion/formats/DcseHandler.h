@@ -3,7 +3,8 @@
 //
 // Format notes:
 // - Line 1 gives the column range "[P|D|R] first last"; the alignment length
-//   is last - first. Lines 2 to 4 are header lines and are skipped.
+//   is last - first. Lines 2 to 4 are header lines and are skipped. Numbers
+//   beyond the int range stop at its ends rather than wrapping.
 // - Every later line long enough holds one aligned sequence in its first
 //   2L + 2 characters and the sequence name from index 2L + 9 on.
 // - Lines containing "Helix numbering" are annotation and never read.
