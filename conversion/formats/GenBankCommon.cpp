@@ -41,9 +41,9 @@ void FormatHandler::CountBases(const CString& strText, int& nA, int& nC, int& nG
     const size_t nLength = static_cast<size_t>(strText.GetLength());
     for (size_t i = 0; i < nLength; ++i)
         ++counts[p[i]];
-    nA = static_cast<int>(counts['A'] + counts['a']);
-    nC = static_cast<int>(counts['C'] + counts['c']);
-    nG = static_cast<int>(counts['G'] + counts['g']);
-    nT = static_cast<int>(counts['T'] + counts['t']);
+    nA = static_cast<int>(counts[static_cast<unsigned char>('A')] + counts[static_cast<unsigned char>('a')]);
+    nC = static_cast<int>(counts[static_cast<unsigned char>('C')] + counts[static_cast<unsigned char>('c')]);
+    nG = static_cast<int>(counts[static_cast<unsigned char>('G')] + counts[static_cast<unsigned char>('g')]);
+    nT = static_cast<int>(counts[static_cast<unsigned char>('T')] + counts[static_cast<unsigned char>('t')]);
     nOthers = static_cast<int>(nLength) - nA - nC - nG - nT;
 }
