@@ -8,7 +8,8 @@
 //   the organism typed, each modifier added through "Add modifier", then OK.
 // - Standard error tells how many records were read and written, and warns
 //   when a format that holds one record keeps only the first.
-// - The output is written to a temporary file beside OUT and renamed when
+// - The output is written, under its own name, into a private folder beside
+//   OUT and renamed into place when
 //   the writer succeeds, so a cancelled or failed write leaves OUT as it was
 //   (or absent). FASTA (Sequin) keeps the entries confirmed before a cancel.
 // - Exit 1 when nothing was written (cancelled, or the writer refused), 3
@@ -88,10 +89,40 @@ int ScriptSequinDialogs(const ConvertArgs& args, int nRecords)
     return CLI_EXIT_DONE;
 }
 
-std::string TempNameFor(const std::string& out)
+// A private folder beside OUT, holding a file of OUT's own name: writers put
+// the file's name into what they write (MSF's header, for one), so the
+// temporary file must carry the final name. Empty when the folder cannot be
+// made.
+class TempOutput
 {
-    return out + ".tesselon-" + std::to_string(::getpid()) + ".tmp";
-}
+public:
+    explicit TempOutput(const std::string& out)
+    {
+        const std::string::size_type nSlash = out.find_last_of('/');
+        const std::string dir = nSlash == std::string::npos ? std::string(".") : out.substr(0, nSlash == 0 ? 1 : nSlash);
+        const std::string base = nSlash == std::string::npos ? out : out.substr(nSlash + 1);
+        std::string templ = dir + "/.tesselon-XXXXXX";
+        if (::mkdtemp(templ.data()) != nullptr)
+        {
+            m_dir = templ;
+            m_path = m_dir + "/" + base;
+        }
+    }
+    ~TempOutput()
+    {
+        if (!m_path.empty())
+            std::remove(m_path.c_str());
+        if (!m_dir.empty())
+            ::rmdir(m_dir.c_str());
+    }
+    TempOutput(const TempOutput&) = delete;
+    TempOutput& operator=(const TempOutput&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_dir;
+    std::string m_path;
+};
 
 int RunConvert(const ConvertArgs& args)
 {
@@ -119,7 +150,13 @@ int RunConvert(const ConvertArgs& args)
 
     CPtrArray records;
     int code = CLI_EXIT_DONE;
-    const std::string temp = TempNameFor(args.out);
+    const TempOutput tempOutput(args.out);
+    if (tempOutput.Path().empty())
+    {
+        CliError(args.out, "cannot create a temporary file beside it");
+        return CLI_EXIT_NOT_WRITTEN;
+    }
+    const std::string& temp = tempOutput.Path();
     bool bKeepPartial = false;
     try
     {

@@ -51,7 +51,18 @@ TEST(ConvertCommand, GenBankToFastaReportsCounts)
     EXPECT_NE(run.err.find("wrote 2 records"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::directory_iterator(ScratchDir()) != std::filesystem::directory_iterator());
     for (const auto& entry : std::filesystem::directory_iterator(ScratchDir()))
-        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary file left behind";
+        EXPECT_EQ(entry.path().filename().string().find(".tesselon-"), std::string::npos) << "temporary file left behind";
+}
+
+// Writers put the file's own name into the text (MSF's header line), so the
+// file must be written under its final name, not a temporary one.
+TEST(ConvertCommand, OutputCarriesItsOwnName)
+{
+    const std::string in = WriteBytes("pair.fa", ">a\nACGT\n>b\nAC-T\n");
+    const std::string out = ScratchDir() + "/pair.msf";
+    const CliRun run = Convert("'" + in + "' '" + out + "' --to msf --keep-gaps");
+    ASSERT_EQ(run.nExit, 0) << run.err;
+    EXPECT_EQ(ReadBytes(out).rfind("pair.msf  MSF:", 0), 0u) << ReadBytes(out);
 }
 
 TEST(ConvertCommand, DatesFollowSourceDateEpochAndOutputsRepeat)
