@@ -193,19 +193,27 @@ int FormatHandler::ClassifySequence(const char* lpszText, int nLength)
 
 void FormatHandler::CleanSequence(CString& strText)
 {
-    const int nLength = strText.GetLength();
-    if (nLength == 0)
+    // In place: most texts have nothing to drop, so the first pass only looks
+    // for the first character to drop; the rest is compacted without
+    // branches.
+    std::string& s = strText.str();
+    const size_t nLength = s.size();
+    size_t i = 0;
+    while (i < nLength && s_tables.keep[static_cast<unsigned char>(s[i])])
+        i++;
+    if (i == nLength)
         return;
-    const char* pSrc = strText;
-    std::string strClean;
-    strClean.reserve(static_cast<size_t>(nLength));
-    for (int i = 0; i < nLength; i++)
+    size_t nOut = i;
+    for (; i < nLength; i++)
     {
-        if (s_tables.keep[static_cast<unsigned char>(pSrc[i])])
-            strClean.push_back(pSrc[i]);
+        const char c = s[i];
+        s[nOut] = c;
+        nOut += s_tables.keep[static_cast<unsigned char>(c)] ? 1 : 0;
     }
-    if (static_cast<int>(strClean.size()) != nLength)
-        strText = CString(strClean.data(), static_cast<int>(strClean.size()));
+    s.resize(nOut);
+    // Records keep their cleaned text: give back the room of what was dropped.
+    if (s.capacity() - nOut > nOut / 8 + 64)
+        s.shrink_to_fit();
 }
 
 void FormatHandler::FinishSequence(CSequence* pSeq)

@@ -110,7 +110,11 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         ::close(fd);
         return fail(e);
     }
-    std::setvbuf(fp, nullptr, _IOFBF, kStreamBuffer);
+    // A buffer of our own: given a null buffer, setvbuf keeps the C
+    // library's block-sized one and ignores the size.
+    m_pStreamBuf = static_cast<char*>(std::malloc(kStreamBuffer));
+    if (m_pStreamBuf)
+        std::setvbuf(fp, m_pStreamBuf, _IOFBF, kStreamBuffer);
     m_pStream = fp;
     m_hFile = fd;
     return TRUE;
@@ -123,17 +127,30 @@ void CFile::Close()
     FILE* fp = m_pStream;
     m_pStream = nullptr;
     m_hFile = hFileNull;
-    if (std::fclose(fp) != 0)
-        ThrowErrno(errno);
+    int e = 0;
+    if (!ReleaseStream(fp, &e))
+        ThrowErrno(e);
 }
 
 void CFile::Abort()
 {
     if (!m_pStream)
         return;
-    std::fclose(m_pStream);
+    FILE* fp = m_pStream;
     m_pStream = nullptr;
     m_hFile = hFileNull;
+    ReleaseStream(fp, nullptr);
+}
+
+bool CFile::ReleaseStream(FILE* fp, int* pErrno)
+{
+    // The buffer stays in use until fclose has flushed it.
+    const bool bClosed = std::fclose(fp) == 0;
+    if (!bClosed && pErrno)
+        *pErrno = errno;
+    std::free(m_pStreamBuf);
+    m_pStreamBuf = nullptr;
+    return bClosed;
 }
 
 void CFile::Flush()
@@ -330,13 +347,53 @@ void CStdioFile::WriteString(LPCTSTR lpsz)
         Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
 }
 
+namespace {
+
+// Appends the bytes of fp up to and including the next cDelim (or to the end
+// of the file) to rBuf; false when nothing was left to read. With the GNU C
+// library the bytes are taken straight from the stream's buffer, as its
+// getc macro does, one memchr and one copy per buffer run.
+bool AppendPiece(FILE* fp, std::string& rBuf, int cDelim)
+{
+    bool bAny = false;
+    ::flockfile(fp);
+    for (;;) {
+#ifdef __GLIBC__
+        char* pRead = fp->_IO_read_ptr;
+        char* pEnd = fp->_IO_read_end;
+        if (pRead < pEnd) {
+            void* pHit = std::memchr(pRead, cDelim, static_cast<size_t>(pEnd - pRead));
+            char* pStop = pHit ? static_cast<char*>(pHit) + 1 : pEnd;
+            rBuf.append(pRead, static_cast<size_t>(pStop - pRead));
+            fp->_IO_read_ptr = pStop;
+            bAny = true;
+            if (pHit)
+                break;
+            continue;
+        }
+#endif
+        // Refills the buffer (or reads the byte) through the C library.
+        int c = getc_unlocked(fp);
+        if (c == EOF)
+            break;
+        rBuf.push_back(static_cast<char>(c));
+        bAny = true;
+        if (c == cDelim)
+            break;
+    }
+    ::funlockfile(fp);
+    return bAny;
+}
+
+}  // namespace
+
 size_t CStdioFile::ReadUntil(std::string& rBuf, int cDelim)
 {
     CheckOpen();
     size_t nStart = rBuf.size();
     for (;;) {
-        ssize_t n = ::getdelim(&m_pLineBuf, &m_nLineCap, cDelim, m_pStream);
-        if (n < 0) {
+        const size_t nPiece = rBuf.size();
+        if (!AppendPiece(m_pStream, rBuf, cDelim)) {
             if (std::ferror(m_pStream)) {
                 int e = errno;
                 std::clearerr(m_pStream);
@@ -344,16 +401,15 @@ size_t CStdioFile::ReadUntil(std::string& rBuf, int cDelim)
             }
             break;
         }
-        size_t len = static_cast<size_t>(n);
         if (m_bTextMode) {
-            len = CompactCrLf(m_pLineBuf, len);
-            if (len > 0 && m_pLineBuf[len - 1] == '\r') {
+            size_t len = CompactCrLf(rBuf.data() + nPiece, rBuf.size() - nPiece);
+            rBuf.resize(nPiece + len);
+            if (len > 0 && rBuf.back() == '\r') {
                 int c = std::getc(m_pStream);
                 if (c == '\n') {
                     // A CR LF pair reads as one line feed; it ends the piece
                     // only when line feeds are the delimiter.
-                    m_pLineBuf[len - 1] = '\n';
-                    rBuf.append(m_pLineBuf, len);
+                    rBuf.back() = '\n';
                     if (cDelim == '\n')
                         break;
                     continue;
@@ -362,7 +418,6 @@ size_t CStdioFile::ReadUntil(std::string& rBuf, int cDelim)
                     std::ungetc(c, m_pStream);
             }
         }
-        rBuf.append(m_pLineBuf, len);
         break;
     }
     return rBuf.size() - nStart;

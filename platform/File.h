@@ -117,6 +117,14 @@ protected:
     CString m_strFileName;
     BOOL m_bTextMode = FALSE;
     UINT m_nOpenFlags = 0;
+
+private:
+    // The stream's buffer (the C library sizes a buffer it allocates itself
+    // by the file system's block, far too small); freed after the stream is
+    // closed.
+    char* m_pStreamBuf = nullptr;
+    // fcloses fp, then frees the buffer; false (and *pErrno) when fclose fails.
+    bool ReleaseStream(FILE* fp, int* pErrno);
 };
 
 class PLATFORM_API CStdioFile : public CFile {
