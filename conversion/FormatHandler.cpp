@@ -67,6 +67,24 @@ constexpr CharTables MakeTables()
 
 constexpr CharTables s_tables = MakeTables();
 
+// Residue texts are mostly letters: whole blocks of them are passed over
+// without a table look-up per character.
+constexpr size_t kLetterBlock = 64;
+
+// True when all kLetterBlock bytes at p are ASCII letters other than J and O
+// (either case), all of which CleanSequence keeps.
+bool AllKeptLetters(const char* p)
+{
+    unsigned char nBad = 0;
+    for (size_t i = 0; i < kLetterBlock; i++)
+    {
+        const unsigned char u = static_cast<unsigned char>(static_cast<unsigned char>(p[i]) | 0x20);
+        nBad |= static_cast<unsigned char>(static_cast<unsigned char>(u - 'a') > 25) |
+                static_cast<unsigned char>(u == 'j') | static_cast<unsigned char>(u == 'o');
+    }
+    return nBad == 0;
+}
+
 CWnd* MainWindowOrNone()
 {
     return AfxGetApp()->m_pMainWnd;
@@ -199,6 +217,8 @@ void FormatHandler::CleanSequence(CString& strText)
     std::string& s = strText.str();
     const size_t nLength = s.size();
     size_t i = 0;
+    while (i + kLetterBlock <= nLength && AllKeptLetters(s.data() + i))
+        i += kLetterBlock;
     while (i < nLength && s_tables.keep[static_cast<unsigned char>(s[i])])
         i++;
     if (i == nLength)

@@ -352,11 +352,11 @@ namespace {
 // Appends the bytes of fp up to and including the next cDelim (or to the end
 // of the file) to rBuf; false when nothing was left to read. With the GNU C
 // library the bytes are taken straight from the stream's buffer, as its
-// getc macro does, one memchr and one copy per buffer run.
+// getc macro does, one memchr and one copy per buffer run. No stream lock:
+// a CStdioFile is used by one thread at a time.
 bool AppendPiece(FILE* fp, std::string& rBuf, int cDelim)
 {
     bool bAny = false;
-    ::flockfile(fp);
     for (;;) {
 #ifdef __GLIBC__
         char* pRead = fp->_IO_read_ptr;
@@ -381,7 +381,6 @@ bool AppendPiece(FILE* fp, std::string& rBuf, int cDelim)
         if (c == cDelim)
             break;
     }
-    ::funlockfile(fp);
     return bAny;
 }
 

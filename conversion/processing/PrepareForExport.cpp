@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace
@@ -34,10 +35,30 @@ bool IsDegapChar(char ch)
     return kDegap.is[static_cast<unsigned char>(ch)];
 }
 
+// True when all kLetterBlock bytes at p are ASCII letters, none of which is a
+// gap character.
+constexpr size_t kLetterBlock = 64;
+
+bool AllLetters(const char* p)
+{
+    unsigned char nBad = 0;
+    for (size_t i = 0; i < kLetterBlock; i++)
+    {
+        const unsigned char u = static_cast<unsigned char>(static_cast<unsigned char>(p[i]) | 0x20);
+        nBad |= static_cast<unsigned char>(static_cast<unsigned char>(u - 'a') > 25);
+    }
+    return nBad == 0;
+}
+
 bool HasDegapChar(const CString& str)
 {
+    // Blocks of letters are passed over whole; the rest goes through the table.
     const std::string& s = str.str();
-    return std::find_if(s.begin(), s.end(), IsDegapChar) != s.end();
+    const size_t nLength = s.size();
+    size_t i = 0;
+    while (i + kLetterBlock <= nLength && AllLetters(s.data() + i))
+        i += kLetterBlock;
+    return std::find_if(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(), IsDegapChar) != s.end();
 }
 }  // namespace
 
