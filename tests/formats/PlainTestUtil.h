@@ -2,6 +2,7 @@
 // Helpers of the plain-format tests: files in a scratch folder, records read
 // and written through CSeqio as a host would, and small record lists.
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -63,7 +64,9 @@ inline std::string ScratchDir()
         if (c == '/')
             c = '_';
     }
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "tesselon_plain" / name;
+    // The process id keeps test runs of several build folders apart.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      ("tesselon_plain-" + std::to_string(::getpid())) / name;
     std::filesystem::create_directories(dir);
     return dir.string();
 }
