@@ -37,9 +37,12 @@ for t in "${targets[@]}"; do
   [ -x "$t" ] || continue
   name="$(basename "$t")"
   mkdir -p "$work/$name"
-  echo "smoke: $name for ${per}s" >&2
+  secs="$per"
+  # The target over the whole recognition and reading path gets longer.
+  [ "$name" = fuzz_open ] && secs=30
+  echo "smoke: $name for ${secs}s" >&2
   # New inputs go to the scratch folder only; the seed folders are read.
-  if ! "$t" "$work/$name" "${seeds[@]}" -max_total_time="$per" -rss_limit_mb=2048 -timeout=10 \
+  if ! "$t" "$work/$name" "${seeds[@]}" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 \
         -max_len=262144 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
         >"$work/$name.log" 2>&1; then
     tail -n 60 "$work/$name.log" >&2
