@@ -71,8 +71,8 @@ AlignIO.convert(sys.argv[1], "fasta", sys.argv[2], sys.argv[3], molecule_type="D
 cat "$IN" > /dev/null   # warm the page cache for every tool
 printf '%s records x %s columns, %s bytes of FASTA\n' "$RECORDS" "$COLUMNS" "$(wc -c < "$IN")"
 printf '%-8s %10s %10s %10s %14s %14s\n' format tesselon seqret biopython seqret/ours biopython/ours
-for spec in phylip:phylip:phylip clustal:aln:clustal msf:msf:msf nexus:nexus:nexus; do
-    fmt=${spec%%:*}; rest=${spec#*:}; emboss=${rest%%:*}; biofmt=${rest#*:}
+for entry in phylip:phylip:phylip clustal:aln:clustal msf:msf:msf nexus:nexus:nexus; do
+    fmt=${entry%%:*}; rest=${entry#*:}; emboss=${rest%%:*}; biofmt=${rest#*:}
     ours=$(best "$CLI" convert "$IN" "$WORK/ours.$fmt" --to "$fmt" --pad --line-end lf)
     seq="-"; bp="-"; r1="-"; r2="-"
     if [ "$HAVE_SEQRET" = 1 ]; then

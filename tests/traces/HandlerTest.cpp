@@ -55,11 +55,11 @@ protected:
 
 Bytes SmallScf()
 {
-    ScfSpec spec;
-    spec.channels = {{1}, {2}, {3}, {4}};
-    spec.bases = "A";
-    spec.peaks = {0};
-    return BuildScf(spec);
+    ScfImage image;
+    image.channels = {{1}, {2}, {3}, {4}};
+    image.bases = "A";
+    image.peaks = {0};
+    return BuildScf(image);
 }
 
 TEST_F(TraceHandler, RecordNames)

@@ -50,14 +50,14 @@ class ScfDecoding : public ::testing::TestWithParam<DecodeCase>
 TEST_P(ScfDecoding, AChannel)
 {
     const DecodeCase& c = GetParam();
-    ScfSpec spec;
-    spec.version = c.version;
-    spec.layout3 = c.layout3;
-    spec.sampleSize = c.oneByte ? 1 : 2;
+    ScfImage image;
+    image.version = c.version;
+    image.layout3 = c.layout3;
+    image.sampleSize = c.oneByte ? 1 : 2;
     for (int k = 0; k < 4; ++k)
-        spec.channels[k] = std::vector<uint16_t>(c.stored.size(), 0);
-    spec.channels[0] = c.stored;
-    Bytes file = BuildScf(spec);
+        image.channels[k] = std::vector<uint16_t>(c.stored.size(), 0);
+    image.channels[0] = c.stored;
+    Bytes file = BuildScf(image);
     PutBE32(file, SCF_SAMPLE_SIZE, c.sampleSize);
 
     TRACEDATA2 data;
@@ -83,21 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScfReader, ChannelsPeaksAndBases)
 {
     for (bool layout3 : {true, false}) {
-        ScfSpec spec;
-        spec.version = layout3 ? "3.00" : "2.00";
-        spec.layout3 = layout3;
+        ScfImage image;
+        image.version = layout3 ? "3.00" : "2.00";
+        image.layout3 = layout3;
         // Distinct constant channels; for v3 a lone first difference of v
         // followed by zeros decodes to v, 2v, 3v ...
         const uint16_t first[4] = {11, 22, 33, 44};   // A C G T
         for (int k = 0; k < 4; ++k) {
-            spec.channels[k] = std::vector<uint16_t>(120, 0);
-            spec.channels[k][0] = first[k];
+            image.channels[k] = std::vector<uint16_t>(120, 0);
+            image.channels[k][0] = first[k];
             if (!layout3)
-                spec.channels[k] = std::vector<uint16_t>(120, first[k]);
+                image.channels[k] = std::vector<uint16_t>(120, first[k]);
         }
-        spec.bases = "ACGTN";
-        spec.peaks = {3, 70000, 65535, 65536, 119};
-        const Bytes file = BuildScf(spec);
+        image.bases = "ACGTN";
+        image.peaks = {3, 70000, 65535, 65536, 119};
+        const Bytes file = BuildScf(image);
 
         TRACEDATA2 data;
         ASSERT_EQ(ReadData(file, data), 1);
@@ -121,11 +121,11 @@ TEST(ScfReader, ChannelsPeaksAndBases)
 
 TEST(ScfReader, ShortVersion3Data)
 {
-    ScfSpec spec;
-    spec.channels = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
-    spec.bases = "AC";
-    spec.peaks = {0, 1};
-    const Bytes good = BuildScf(spec);
+    ScfImage image;
+    image.channels = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+    image.bases = "AC";
+    image.peaks = {0, 1};
+    const Bytes good = BuildScf(image);
 
     // Samples cut short: 0, and no points to draw.
     Bytes file = good;
@@ -147,13 +147,13 @@ TEST(ScfReader, ShortVersion3Data)
 
 TEST(ScfReader, ShortVersion2DataKeepsWhatIsComplete)
 {
-    ScfSpec spec;
-    spec.version = "2.00";
-    spec.layout3 = false;
-    spec.channels = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
-    spec.bases = "ACG";
-    spec.peaks = {0, 1, 2};
-    Bytes file = BuildScf(spec);
+    ScfImage image;
+    image.version = "2.00";
+    image.layout3 = false;
+    image.channels = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
+    image.bases = "ACG";
+    image.peaks = {0, 1, 2};
+    Bytes file = BuildScf(image);
     file.resize(file.size() - 5);                // last base record incomplete
     PutBE32(file, SCF_SAMPLES, 1000);            // more points than stored
     TRACEDATA2 data;
@@ -166,10 +166,10 @@ TEST(ScfReader, ShortVersion2DataKeepsWhatIsComplete)
 
 TEST(ScfReader, HostileHeaderFields)
 {
-    ScfSpec spec;
-    spec.channels = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
-    spec.bases = "AC";
-    spec.peaks = {0, 1};
+    ScfImage image;
+    image.channels = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+    image.bases = "AC";
+    image.peaks = {0, 1};
     struct Case
     {
         const char* what;
@@ -185,7 +185,7 @@ TEST(ScfReader, HostileHeaderFields)
     };
     for (const char* version : {"3.00", "2.00"}) {
         for (const Case& c : cases) {
-            ScfSpec s = spec;
+            ScfImage s = image;
             s.version = version;
             s.layout3 = version[0] == '3';
             Bytes file = BuildScf(s);
@@ -203,14 +203,14 @@ TEST(ScfReader, HostileHeaderFields)
 TEST(ScfReader, EveryTruncationIsSafe)
 {
     for (bool layout3 : {true, false}) {
-        ScfSpec spec;
-        spec.version = layout3 ? "3.00" : "2.00";
-        spec.layout3 = layout3;
-        spec.channels = {std::vector<uint16_t>(30, 1), std::vector<uint16_t>(30, 2),
+        ScfImage image;
+        image.version = layout3 ? "3.00" : "2.00";
+        image.layout3 = layout3;
+        image.channels = {std::vector<uint16_t>(30, 1), std::vector<uint16_t>(30, 2),
                          std::vector<uint16_t>(30, 3), std::vector<uint16_t>(30, 4)};
-        spec.bases = "ACGTACGTAC";
-        spec.peaks = std::vector<uint32_t>(10, 5);
-        const Bytes good = BuildScf(spec);
+        image.bases = "ACGTACGTAC";
+        image.peaks = std::vector<uint32_t>(10, 5);
+        const Bytes good = BuildScf(image);
         for (size_t n = 0; n <= good.size(); ++n) {
             MemoryTraceSource src(good.data(), n);
             TRACEDATA2 data;

@@ -124,7 +124,7 @@ private:
 
 // SCF image: header, samples, then bases. `channels` holds the stored values
 // of A, C, G and T (already as second differences for the version 3 layout).
-struct ScfSpec
+struct ScfImage
 {
     std::string version = "3.00";
     bool layout3 = true;
@@ -144,7 +144,7 @@ enum ScfField : size_t
     SCF_SAMPLE_SIZE = 40,
 };
 
-inline Bytes BuildScf(const ScfSpec& s)
+inline Bytes BuildScf(const ScfImage& s)
 {
     Bytes out(128, 0);
     std::memcpy(out.data(), ".scf", 4);

@@ -61,13 +61,13 @@ protected:
 
 TEST_F(TraceCommand, ExitCodes)
 {
-    ScfSpec spec;
-    spec.channels = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
-    spec.bases = "AC";
-    spec.peaks = {0, 1};
-    Bytes cut = BuildScf(spec);
+    ScfImage image;
+    image.channels = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+    image.bases = "AC";
+    image.peaks = {0, 1};
+    Bytes cut = BuildScf(image);
     PutBE32(cut, SCF_SAMPLES, 100000);          // v3 samples cut short
-    const fs::path good = Write("good.scf", BuildScf(spec));
+    const fs::path good = Write("good.scf", BuildScf(image));
     const fs::path shortScf = Write("short.scf", cut);
     const fs::path fasta = m_dir / "x.fasta";
     std::ofstream(fasta) << ">x\nACGT\n";
@@ -86,13 +86,13 @@ TEST_F(TraceCommand, ExitCodes)
 
 TEST_F(TraceCommand, JsonOfABuiltScf)
 {
-    ScfSpec spec;
-    spec.version = "2.00";
-    spec.layout3 = false;
-    spec.channels = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};   // A C G T
-    spec.bases = "GT";
-    spec.peaks = {0, 70001};
-    const CliRun r = Cli("trace --json " + Quote(Write("t.scf", BuildScf(spec))));
+    ScfImage image;
+    image.version = "2.00";
+    image.layout3 = false;
+    image.channels = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};   // A C G T
+    image.bases = "GT";
+    image.peaks = {0, 70001};
+    const CliRun r = Cli("trace --json " + Quote(Write("t.scf", BuildScf(image))));
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "{\"info\":null,\"points\":2,\"max_value\":0,"
                      "\"traces\":{\"G\":[5,6],\"A\":[1,2],\"T\":[7,8],\"C\":[3,4]},"
