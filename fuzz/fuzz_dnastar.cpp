@@ -1,5 +1,5 @@
 // Fuzz target: arbitrary bytes through the DnaStarHandler reader (and back out as FASTA).
-#include "fuzz/PlainFuzz.h"
+#include "fuzz/ReaderFuzz.h"
 #include "conversion/formats/DnaStarHandler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -327,10 +327,7 @@ CStdioFile::CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags)
         throw e;
 }
 
-CStdioFile::~CStdioFile()
-{
-    std::free(m_pLineBuf);
-}
+CStdioFile::~CStdioFile() = default;
 
 BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {

@@ -150,8 +150,4 @@ public:
     // file. The building block of line readers: one pass over the stream
     // buffer, no per-byte calls.
     size_t ReadUntil(std::string& rBuf, int cDelim);
-
-private:
-    char* m_pLineBuf = nullptr;  // reused by ReadUntil (malloc'd by getdelim)
-    size_t m_nLineCap = 0;
 };
