@@ -16,6 +16,7 @@
 #include "conversion/FormatOrderDialog.h"
 #include "conversion/Seqio.h"
 #include "conversion/StringTokenizer.h"
+#include "conversion/TextNumbers.h"
 
 namespace
 {
@@ -43,27 +44,6 @@ bool IsExportRow(const _formatInfo& row, int nMask)
     return (row.m_nFlags & FORMAT_WRITE) != 0 && (row.m_nFlags & static_cast<unsigned int>(nMask)) != 0;
 }
 
-// A decimal piece of a stored list, as atoi reads it but without its
-// undefined overflow: values beyond the int range stop at its ends.
-int PieceToInt(const CString& strPiece)
-{
-    const char* p = strPiece;
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        p++;
-    const bool bNegative = *p == '-';
-    if (*p == '-' || *p == '+')
-        p++;
-    long long n = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p)))
-    {
-        if (n <= INT_MAX)
-            n = n * 10 + (*p - '0');
-        p++;
-    }
-    if (bNegative)
-        n = -n;
-    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
-}
 
 int FormatAt(CPtrArray& arr, int i)
 {
@@ -155,7 +135,7 @@ int CSeqio::LoadFormatListOrder(CPtrArray& arrFormats, const char* lpszSection, 
     const int nFirst = static_cast<int>(arrFormats.GetSize());
     StringTokenizer tokens(strStored);
     while (tokens.HasMoreTokens())
-        arrFormats.Add(new int(PieceToInt(tokens.NextToken())));
+        arrFormats.Add(new int(AtoiSaturated(tokens.NextToken())));
     if (VerifyFormatList(arrFormats, nMask))
         return 1;
 

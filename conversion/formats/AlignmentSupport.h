@@ -5,28 +5,16 @@
 #include <climits>
 
 #include "conversion/FormatHandler.h"
+#include "conversion/TextNumbers.h"
 
 namespace alignment
 {
 
-// The integer at the start of a text, read as atoi does (leading white space,
-// optional sign, digits), but clamped to the int range instead of overflowing.
+// The integer at the start of a text, read as atoi does but clamped to the
+// int range instead of overflowing.
 inline int LeadingInt(const char* p)
 {
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
-        ++p;
-    bool bNegative = false;
-    if (*p == '+' || *p == '-')
-        bNegative = (*p++ == '-');
-    long long nValue = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-    {
-        if (nValue <= INT_MAX)
-            nValue = nValue * 10 + (*p - '0');
-    }
-    if (nValue > INT_MAX)
-        nValue = INT_MAX;
-    return static_cast<int>(bNegative ? -nValue : nValue);
+    return AtoiSaturated(p);
 }
 
 // A record count taken from a file header is believed only when the file could

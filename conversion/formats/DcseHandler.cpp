@@ -1,5 +1,7 @@
 #include "conversion/formats/DcseHandler.h"
 
+#include "conversion/TextNumbers.h"
+
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -18,28 +20,6 @@ bool IsAnnotation(const CString& strLine)
 int ClampedIndex(long long n)
 {
     return n > INT_MAX ? INT_MAX : static_cast<int>(n);
-}
-
-// atoi without its undefined overflow: leading white space, an optional
-// sign, then digits up to the first other character; values beyond the int
-// range stop at INT_MIN or INT_MAX.
-int ToIntSaturated(const char* p)
-{
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        p++;
-    const bool bNegative = *p == '-';
-    if (*p == '-' || *p == '+')
-        p++;
-    long long n = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p)))
-    {
-        if (n <= INT_MAX)
-            n = n * 10 + (*p - '0');
-        p++;
-    }
-    if (bNegative)
-        n = -n;
-    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
 }
 } // namespace
 
@@ -87,8 +67,8 @@ BOOL DcseHandler::ReadHeader()
     if (words.size() != 2)
         return FALSE;
 
-    const int nFirst = ToIntSaturated(words[0]);
-    const int nLast = ToIntSaturated(words[1]);
+    const int nFirst = AtoiSaturated(words[0]);
+    const int nLast = AtoiSaturated(words[1]);
     if (nFirst < 0 || nLast < 1 || nFirst >= nLast)
         return FALSE;
     m_nAlignLength = nLast - nFirst;

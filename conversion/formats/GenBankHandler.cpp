@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "conversion/formats/PlainWriter.h"
+#include "conversion/TextNumbers.h"
 
 namespace
 {
@@ -150,11 +151,7 @@ int GenBankHandler::GetSeqArray(CPtrArray* pArray)
                 {
                     if (pSeq->m_pGenInfo == nullptr)
                         pSeq->m_pGenInfo = new int(0);
-                    // atoi's reading, with an out-of-range number clamped
-                    // rather than left undefined.
-                    long nValue = std::strtol(static_cast<const char*>(strLine) + nGi + 3, nullptr, 10);
-                    nValue = nValue > INT_MAX ? INT_MAX : (nValue < INT_MIN ? INT_MIN : nValue);
-                    *pSeq->m_pGenInfo = static_cast<int>(nValue);
+                    *pSeq->m_pGenInfo = AtoiSaturated(static_cast<const char*>(strLine) + nGi + 3);
                 }
             }
             else if (StartsWith(strLine, "ACCESSION"))
