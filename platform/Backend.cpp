@@ -2,6 +2,8 @@
 #include "platform/Backend.h"
 
 #include "platform/App.h"
+#include "platform/CommonDialogs.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -23,6 +25,47 @@ CBackend* AfxGetBackend()
             return b;
     static HeadlessBackend fallback;
     return &fallback;
+}
+
+CWnd* CBackend::SetCapture(CWnd* pWnd)
+{
+    CWnd* previous = m_pCapture;
+    m_pCapture = pWnd;
+    if (previous && previous != pWnd && previous->m_hWnd)
+        previous->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(pWnd ? pWnd->m_hWnd : nullptr));
+    return previous;
+}
+
+HCURSOR CBackend::SetCursor(HCURSOR hCursor)
+{
+    HCURSOR previous = m_hCursor;
+    m_hCursor = hCursor;
+    return previous;
+}
+
+int CBackend::BrowseForFolder(CWnd* pOwner, const CString& strTitle, const CString& strStart, CString& rFolder)
+{
+    (void)pOwner;
+    (void)strTitle;
+    (void)strStart;
+    (void)rFolder;
+    return FolderUnavailable;
+}
+
+INT_PTR CBackend::DoFileDialog(CFileDialog& dlg)
+{
+    return dlg.RunFromTemplate();
+}
+
+INT_PTR CBackend::DoFontDialog(CFontDialog& dlg)
+{
+    return dlg.RunFromTemplate();
+}
+
+BOOL MessageBeep(UINT uType)
+{
+    AfxGetBackend()->MessageBeep(uType);
+    return TRUE;
 }
 
 ScopedBackend::ScopedBackend(CBackend& backend) : m_pPrevious(ScopedSlot())
@@ -58,6 +101,14 @@ Step OK() { return Make(Step::Command, IDOK); }
 Step Cancel() { return Make(Step::Command, IDCANCEL); }
 Step Command(int nID) { return Make(Step::Command, nID); }
 Step Help(int nID) { return Make(Step::Help, nID); }
+Step Hover(int nID) { return Make(Step::Hover, nID); }
+
+Step HoverAt(int x, int y)
+{
+    Step s = Make(Step::Hover, 0, x);
+    s.nValue2 = y;
+    return s;
+}
 
 Step Call(std::function<void(CDialog&)> fn)
 {

@@ -31,6 +31,19 @@
 // MB_DEFBUTTON2/3). Every box is recorded; SetMessageBoxHook lets a host also
 // print them (e.g. "caption: text" to standard error).
 //
+// The mouse: Dlg::Hover and Dlg::HoverAt move it over a dialog's control or
+// point (MouseMove does the same for any window): the window under it gets
+// WM_SETCURSOR (when no window has the capture; unanswered, the arrow is
+// shown), then the capture window, else the window under the mouse, gets
+// WM_MOUSEMOVE in its client coordinates. Dlg::Click on a static control with
+// SS_NOTIFY sends STN_CLICKED to the dialog (reflected to the control first).
+//
+// Common dialogs run from built-in templates like any other dialog (file
+// dialog 1536: name 1152, types 1136; font dialog 1543: faces 1136, styles
+// 1137, sizes 1138, sample 1092 and 1200) and take scripts by those ids. The
+// folder picker takes answers from ScriptFolderPicker; unanswered it is
+// cancelled. MessageBeep and the cursor are recorded.
+//
 // Input for the pump (progress windows): PostClick, PostKey and
 // RequestEscape. RequestEscape only sets an atomic flag, so a signal handler
 // may call it; the next PeekMessage turns it into the Escape key (WM_KEYDOWN
@@ -47,6 +60,9 @@
 #include "platform/PlatformExport.h"
 #include "platform/String.h"
 #include "platform/Wnd.h"
+
+class CFileDialog;
+class CFontDialog;
 
 class PLATFORM_API CBackend {
 public:
@@ -76,6 +92,47 @@ public:
     virtual void PostMessage(const MSG& msg) = 0;
 
     virtual CSize GetScreenSize() const = 0;
+
+    // The screen's resolution in dots per inch, horizontally and vertically
+    // (GetDeviceCaps LOGPIXELSX and LOGPIXELSY). Default 96 x 96.
+    virtual CSize GetScreenDpi() const { return CSize(96, 96); }
+
+    // Mouse capture and the cursor shown. The defaults keep both as plain
+    // state; a GUI back end also grabs the pointer and shows the cursor
+    // (AfxCursorName tells which system cursor a handle is). SetCapture(null)
+    // releases; both setters return the previous value.
+    virtual CWnd* SetCapture(CWnd* pWnd);
+    virtual CWnd* GetCapture() const { return m_pCapture; }
+    virtual HCURSOR SetCursor(HCURSOR hCursor);
+    virtual HCURSOR GetCursor() const { return m_hCursor; }
+
+    // A system sound (MessageBeep's type). Default: silence.
+    virtual void MessageBeep(UINT uType) { (void)uType; }
+
+    // Face names of the installed fonts, for the font dialog's face list.
+    // Default: none.
+    virtual std::vector<CString> GetFontFaces() const { return {}; }
+
+    // A folder picker, modal, owned by pOwner (may be null), starting in
+    // strStart when it is not empty. FolderChosen puts the full path of the
+    // chosen folder into rFolder; FolderCancelled and FolderUnavailable (no
+    // picker can be shown) leave it unchanged. Default: unavailable.
+    enum FolderPick { FolderCancelled = 0, FolderChosen = 1, FolderUnavailable = -1 };
+    virtual int BrowseForFolder(CWnd* pOwner, const CString& strTitle, const CString& strStart, CString& rFolder);
+
+    // The common dialogs' modal runs, from DoModal. The defaults build the
+    // dialog from its template (built-in, or the host's with
+    // OFN_ENABLETEMPLATE / CF_ENABLETEMPLATE) and run it with
+    // RunModalDialog, so a back end that runs template dialogs runs these
+    // too. A back end may instead show a native dialog: the file dialog then
+    // reports the user's choices through CFileDialog::SelectFilter and
+    // CFileDialog::AcceptFileName, which apply the same rules.
+    virtual INT_PTR DoFileDialog(CFileDialog& dlg);
+    virtual INT_PTR DoFontDialog(CFontDialog& dlg);
+
+protected:
+    CWnd* m_pCapture = nullptr;
+    HCURSOR m_hCursor = nullptr;
 };
 
 // The back end in use: a ScopedBackend's, else the application's, else the
@@ -85,15 +142,17 @@ PLATFORM_API CBackend* AfxGetBackend();
 // Steps of a dialog script.
 namespace Dlg {
 struct PLATFORM_API Step {
-    enum Kind { Click, Check, SetText, Select, SelectString, Command, Help, Call };
+    enum Kind { Click, Check, SetText, Select, SelectString, Command, Help, Call, Hover };
     Kind kind = Click;
     int nID = 0;
     int nValue = 0;
+    int nValue2 = 0;
     CString strText;
     std::function<void(CDialog&)> fn;
 };
 // A user's click on a button (auto check boxes and radio buttons change state
-// first), then BN_CLICKED to the dialog.
+// first), then BN_CLICKED to the dialog; on a static control with SS_NOTIFY,
+// STN_CLICKED to the dialog.
 PLATFORM_API Step Click(int nID);
 // Sets a check box to a state: a click when the state differs, else nothing.
 PLATFORM_API Step Check(int nID, bool bChecked);
@@ -110,6 +169,10 @@ PLATFORM_API Step Cancel();
 PLATFORM_API Step Command(int nID);
 // F1 on a control: WM_HELP with a HELPINFO for that control.
 PLATFORM_API Step Help(int nID);
+// The mouse moves to the centre of a control, or to a point of the dialog's
+// client area (which may lie on no control).
+PLATFORM_API Step Hover(int nID);
+PLATFORM_API Step HoverAt(int x, int y);
 // Runs code with the open dialog (inspect controls, assert, ...).
 PLATFORM_API Step Call(std::function<void(CDialog&)> fn);
 }  // namespace Dlg
@@ -148,6 +211,9 @@ public:
     void ScriptDialog(const char* lpszTemplateName, DialogScript script);
     void ScriptMessageBox(int nAnswer);
     void ScriptMessageBoxes(std::initializer_list<int> answers);
+    // The next folder picker's answer: FolderChosen with the folder,
+    // FolderCancelled or FolderUnavailable.
+    void ScriptFolderPicker(int nOutcome, const char* lpszFolder = nullptr);
     size_t PendingDialogScripts(UINT nIDTemplate) const;
     size_t PendingMessageBoxAnswers() const { return m_answers.size(); }
 
@@ -157,6 +223,8 @@ public:
     const std::vector<DialogRecord>& Dialogs() const { return m_dialogs; }
     std::vector<UINT> DialogsShown() const;  // template ids of the dialogs shown, in order
     const std::vector<CString>& ScriptErrors() const { return m_errors; }
+    const std::vector<UINT>& Beeps() const { return m_beeps; }
+    int FolderPickersShown() const { return m_nFolderPickers; }
     void ClearRecords();
 
     void SetMessageBoxHook(std::function<void(const MessageBoxRecord&)> hook) { m_hook = std::move(hook); }
@@ -166,6 +234,12 @@ public:
     void PostKey(UINT nVirtKey);    // WM_KEYDOWN + WM_CHAR to the focus window
     void RequestEscape() noexcept { m_escapePending.store(1, std::memory_order_relaxed); }
     void SetScreenSize(int cx, int cy) { m_screen = CSize(cx, cy); }
+    void SetScreenDpi(int x, int y) { m_dpi = CSize(x, y); }
+    // The faces the font dialog lists; by default a few classic names
+    // ("Arial", "Courier New", "Fixedsys", "Terminal", "Times New Roman").
+    void SetFontFaces(std::vector<CString> faces) { m_faces = std::move(faces); }
+    // The mouse moves to `point` of pWnd's client area (see above).
+    void MouseMove(CWnd* pWnd, CPoint point);
 
     // CBackend
     int DoMessageBox(CWnd* pOwner, const CString& strText, const CString& strCaption, UINT nType,
@@ -179,6 +253,10 @@ public:
     BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRemove) override;
     void PostMessage(const MSG& msg) override;
     CSize GetScreenSize() const override { return m_screen; }
+    CSize GetScreenDpi() const override { return m_dpi; }
+    void MessageBeep(UINT uType) override { m_beeps.push_back(uType); }
+    std::vector<CString> GetFontFaces() const override { return m_faces; }
+    int BrowseForFolder(CWnd* pOwner, const CString& strTitle, const CString& strStart, CString& rFolder) override;
 
 private:
     void RunStep(CDialog& dlg, const Dlg::Step& step);
@@ -195,6 +273,11 @@ private:
     std::deque<MSG> m_queue;
     CWnd* m_pFocus = nullptr;
     CSize m_screen{1920, 1080};
+    CSize m_dpi{96, 96};
+    std::vector<UINT> m_beeps;
+    std::vector<CString> m_faces;
+    std::deque<std::pair<int, CString>> m_folderAnswers;
+    int m_nFolderPickers = 0;
     std::atomic<int> m_escapePending{0};
     static_assert(std::atomic<int>::is_always_lock_free, "RequestEscape must be async-signal-safe");
 };

@@ -498,6 +498,15 @@ int CProgressCtrl::StepIt()
     return old;
 }
 
+int CComboBox::SetTopIndex(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return CB_ERR;
+    m_nTopIndex = nIndex;
+    AfxGetBackend()->WindowChanged(*this);
+    return 0;
+}
+
 // CToolTipCtrl
 
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)

@@ -111,6 +111,7 @@ inline constexpr DWORD PBS_VERTICAL = 0x04;
 
 // Notification codes (HIWORD of WM_COMMAND's wParam).
 inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD STN_CLICKED = 0;
 inline constexpr WORD BN_DOUBLECLICKED = 5;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_KILLFOCUS = 0x0200;
@@ -227,6 +228,9 @@ public:
     int FindStringExact(int nIndexStart, LPCTSTR lpszFind) const;
     int SelectString(int nStartAfter, LPCTSTR lpszString);
     int SetExtendedUI(BOOL bExtended = TRUE);
+    // The item scrolled to the top of the list (CB_ERR out of range).
+    int SetTopIndex(int nIndex);
+    int GetTopIndex() const { return m_nTopIndex; }
     BOOL GetExtendedUI() const { return m_bExtendedUI; }
     BOOL LimitText(int nMaxChars);
 };

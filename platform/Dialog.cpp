@@ -38,6 +38,8 @@ std::unique_ptr<CWnd> MakeControl(const CString& cls)
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
 CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
@@ -55,8 +57,9 @@ CDialog::~CDialog()
 
 BOOL CDialog::CreateFromTemplate(CWnd* pParent)
 {
-    const CDialogTemplate* tmpl =
-        m_strTemplateName.IsEmpty() ? AfxFindDialogTemplate(m_nIDHelp) : AfxFindDialogTemplate(m_strTemplateName);
+    const CDialogTemplate* tmpl = m_pTemplate                     ? m_pTemplate
+                                  : m_strTemplateName.IsEmpty() ? AfxFindDialogTemplate(m_nIDHelp)
+                                                                : AfxFindDialogTemplate(m_strTemplateName);
     if (!tmpl)
         return FALSE;
     CRect rect = DluToPixels(tmpl->rect);

@@ -45,6 +45,7 @@ public:
 };
 
 class PLATFORM_API CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
 public:
     CDialog();
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -90,6 +91,8 @@ protected:
     // is not in the resource chain.
     BOOL CreateFromTemplate(CWnd* pParent);
     CString m_strTemplateName;
+    // A template given directly (built-in dialogs); used before the chain.
+    const CDialogTemplate* m_pTemplate = nullptr;
     int m_nModalResult = -1;
     BOOL m_bContinueModal = FALSE;
     UINT m_nDefID = IDOK;

@@ -96,16 +96,148 @@ BOOL CFont::DeleteObject()
     return was;
 }
 
+namespace {
+
+struct SystemCursor {
+    LPCTSTR id;
+    const char* name;
+};
+const SystemCursor kCursors[] = {{IDC_ARROW, "arrow"}, {IDC_IBEAM, "ibeam"}, {IDC_WAIT, "wait"},
+                                 {IDC_CROSS, "cross"}, {IDC_NO, "no"},       {IDC_HAND, "hand"},
+                                 {IDC_APPSTARTING, "appstarting"}};
+
+}  // namespace
+
 HCURSOR LoadCursor(void* hInstance, LPCTSTR lpCursorName)
 {
-    (void)hInstance;
-    return reinterpret_cast<HCURSOR>(const_cast<char*>(lpCursorName));
+    if (hInstance)
+        return nullptr;
+    for (const SystemCursor& c : kCursors)
+        if (c.id == lpCursorName)
+            return reinterpret_cast<HCURSOR>(const_cast<char*>(lpCursorName));
+    return nullptr;
 }
 
 HCURSOR SetCursor(HCURSOR hCursor)
 {
-    (void)hCursor;
-    return nullptr;
+    return AfxGetBackend()->SetCursor(hCursor);
+}
+
+HCURSOR GetCursor()
+{
+    return AfxGetBackend()->GetCursor();
+}
+
+const char* AfxCursorName(HCURSOR hCursor)
+{
+    for (const SystemCursor& c : kCursors)
+        if (reinterpret_cast<HCURSOR>(const_cast<char*>(c.id)) == hCursor)
+            return c.name;
+    return "";
+}
+
+HICON CopyIcon(HICON hIcon)
+{
+    return hIcon;
+}
+
+BOOL DestroyCursor(HCURSOR hCursor)
+{
+    return hCursor != nullptr;
+}
+
+HGDIOBJ GetStockObject(int nIndex)
+{
+    static char objects[8];
+    return nIndex >= 0 && nIndex < 8 ? &objects[nIndex] : nullptr;
+}
+
+int MulDiv(int nNumber, int nNumerator, int nDenominator)
+{
+    if (nDenominator == 0)
+        return -1;
+    const long long p = static_cast<long long>(nNumber) * nNumerator;
+    long long q = p / nDenominator;
+    const long long r = p % nDenominator;
+    // Round half away from zero.
+    if (2 * (r < 0 ? -r : r) >= (nDenominator < 0 ? -static_cast<long long>(nDenominator) : nDenominator))
+        q += ((p < 0) != (nDenominator < 0)) ? -1 : 1;
+    if (q > 0x7FFFFFFF || q < -0x7FFFFFFFLL - 1)
+        return -1;
+    return static_cast<int>(q);
+}
+
+BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                       BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename)
+{
+    LOGFONT lf{};
+    lf.lfHeight = nHeight;
+    lf.lfWidth = nWidth;
+    lf.lfEscapement = nEscapement;
+    lf.lfOrientation = nOrientation;
+    lf.lfWeight = nWeight;
+    lf.lfItalic = bItalic;
+    lf.lfUnderline = bUnderline;
+    lf.lfStrikeOut = cStrikeOut;
+    lf.lfCharSet = nCharSet;
+    lf.lfOutPrecision = nOutPrecision;
+    lf.lfClipPrecision = nClipPrecision;
+    lf.lfQuality = nQuality;
+    lf.lfPitchAndFamily = nPitchAndFamily;
+    std::strncpy(lf.lfFaceName, lpszFacename ? lpszFacename : "", LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+int CFont::GetObject(int nCount, LPVOID lpObject) const
+{
+    if (!m_bCreated)
+        return 0;
+    if (!lpObject)
+        return static_cast<int>(sizeof(LOGFONT));
+    const int n = std::max(0, std::min(nCount, static_cast<int>(sizeof(LOGFONT))));
+    std::memcpy(lpObject, &m_lf, static_cast<size_t>(n));
+    return n;
+}
+
+BOOL CDC::CreateIC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData)
+{
+    (void)lpszDeviceName;
+    (void)lpszOutput;
+    (void)lpInitData;
+    return lpszDriverName && std::strcmp(lpszDriverName, "DISPLAY") == 0;
+}
+
+int CDC::GetDeviceCaps(int nIndex) const
+{
+    switch (nIndex) {
+    case HORZRES: return static_cast<int>(AfxGetBackend()->GetScreenSize().cx);
+    case VERTRES: return static_cast<int>(AfxGetBackend()->GetScreenSize().cy);
+    case LOGPIXELSX: return static_cast<int>(AfxGetBackend()->GetScreenDpi().cx);
+    case LOGPIXELSY: return static_cast<int>(AfxGetBackend()->GetScreenDpi().cy);
+    default: return 0;
+    }
+}
+
+COLORREF CDC::SetTextColor(COLORREF cr)
+{
+    const COLORREF old = m_crText;
+    m_crText = cr;
+    return old;
+}
+
+COLORREF CDC::SetBkColor(COLORREF cr)
+{
+    const COLORREF old = m_crBk;
+    m_crBk = cr;
+    return old;
+}
+
+int CDC::SetBkMode(int nBkMode)
+{
+    const int old = m_nBkMode;
+    m_nBkMode = nBkMode;
+    return old;
 }
 
 CFont* CDC::SelectObject(CFont* pFont)

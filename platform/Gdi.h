@@ -97,6 +97,21 @@ PLATFORM_API int GetSystemMetrics(int nIndex);
 inline constexpr int LF_FACESIZE = 32;
 inline constexpr int FW_NORMAL = 400;
 inline constexpr int FW_BOLD = 700;
+inline constexpr BYTE ANSI_CHARSET = 0;
+inline constexpr BYTE DEFAULT_CHARSET = 1;
+inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+inline constexpr BYTE OUT_STRING_PRECIS = 1;
+inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+inline constexpr BYTE CLIP_STROKE_PRECIS = 2;
+inline constexpr BYTE DEFAULT_QUALITY = 0;
+inline constexpr BYTE DRAFT_QUALITY = 1;
+inline constexpr BYTE DEFAULT_PITCH = 0;
+inline constexpr BYTE FIXED_PITCH = 1;
+inline constexpr BYTE VARIABLE_PITCH = 2;
+inline constexpr BYTE FF_DONTCARE = 0x00;
+inline constexpr BYTE FF_ROMAN = 0x10;
+inline constexpr BYTE FF_SWISS = 0x20;
+inline constexpr BYTE FF_MODERN = 0x30;
 struct LOGFONT {
     LONG lfHeight;
     LONG lfWidth;
@@ -141,7 +156,14 @@ public:
     CFont() = default;
     BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
     BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName);
+    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                    BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
     BOOL GetLogFont(LOGFONT* pLogFont) const;
+    // GetObject for a font: copies min(nCount, sizeof(LOGFONT)) bytes of the
+    // LOGFONT; returns the bytes copied (sizeof(LOGFONT) when lpObject is
+    // null), 0 when no font is created.
+    int GetObject(int nCount, LPVOID lpObject) const;
     BOOL DeleteObject();
     BOOL IsCreated() const { return m_bCreated; }
 
@@ -170,12 +192,34 @@ struct HICON__;
 typedef HICON__* HICON;
 struct HBRUSH__;
 typedef HBRUSH__* HBRUSH;
+typedef void* HGDIOBJ;
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+// Stock objects are distinct constant handles (nothing to delete).
+PLATFORM_API HGDIOBJ GetStockObject(int nIndex);
 #define IDC_ARROW ((LPCTSTR)32512)
 #define IDC_WAIT ((LPCTSTR)32514)
 #define IDC_APPSTARTING ((LPCTSTR)32650)
 #define IDC_HAND ((LPCTSTR)32649)
+#define IDC_IBEAM ((LPCTSTR)32513)
+#define IDC_CROSS ((LPCTSTR)32515)
+#define IDC_NO ((LPCTSTR)32648)
+// System cursors: LoadCursor(nullptr, IDC_...) gives a handle that names the
+// cursor (AfxCursorName); a back end shows it by that name. Cursors of other
+// modules do not exist here: a non-null hInstance gives null.
 PLATFORM_API HCURSOR LoadCursor(void* hInstance, LPCTSTR lpCursorName);
+// The cursor shown from now on (through the back end); returns the previous.
 PLATFORM_API HCURSOR SetCursor(HCURSOR hCursor);
+PLATFORM_API HCURSOR GetCursor();
+// "arrow", "wait", "appstarting", "hand", "ibeam", "cross", "no", or "" for null
+// and unknown handles.
+PLATFORM_API const char* AfxCursorName(HCURSOR hCursor);
+// System cursors are shared: copying gives the same handle and destroying
+// one does nothing.
+PLATFORM_API HICON CopyIcon(HICON hIcon);
+PLATFORM_API BOOL DestroyCursor(HCURSOR hCursor);
+inline HCURSOR CopyCursor(HCURSOR hCursor) { return reinterpret_cast<HCURSOR>(CopyIcon(reinterpret_cast<HICON>(hCursor))); }
 
 // DrawText format bits used for measuring.
 inline constexpr int DT_LEFT = 0x0000;
@@ -188,6 +232,15 @@ inline constexpr int DT_WORDBREAK = 0x0010;
 
 class CWnd;
 
+// GetDeviceCaps indexes.
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+// Background modes.
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+
 // Device context: measuring only. Every font measures the same in the headless
 // back end: each character is CDC::kCharWidth pixels wide and each line
 // CDC::kLineHeight pixels high.
@@ -198,7 +251,20 @@ public:
 
     CDC() = default;
     virtual ~CDC() = default;
+    // An information context; only the screen ("DISPLAY") is known.
+    BOOL CreateIC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
+    BOOL DeleteDC() { return TRUE; }
+    // HORZRES/VERTRES: the screen in pixels; LOGPIXELSX/LOGPIXELSY: its
+    // resolution in dots per inch (CBackend::GetScreenDpi); others 0.
+    int GetDeviceCaps(int nIndex) const;
     CFont* SelectObject(CFont* pFont);
+    CFont* GetCurrentFont() const { return m_pFont; }
+    COLORREF SetTextColor(COLORREF cr);
+    COLORREF GetTextColor() const { return m_crText; }
+    COLORREF SetBkColor(COLORREF cr);
+    COLORREF GetBkColor() const { return m_crBk; }
+    int SetBkMode(int nBkMode);
+    int GetBkMode() const { return m_nBkMode; }
     CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const;
     // With DT_CALCRECT sets the rectangle's right and bottom to fit the text
@@ -207,6 +273,9 @@ public:
 
 private:
     CFont* m_pFont = nullptr;
+    COLORREF m_crText = 0;
+    COLORREF m_crBk = 0xFFFFFF;
+    int m_nBkMode = OPAQUE;
 };
 
 class PLATFORM_API CClientDC : public CDC {
@@ -214,3 +283,6 @@ public:
     explicit CClientDC(CWnd* pWnd) : m_pWnd(pWnd) {}
     CWnd* m_pWnd;
 };
+
+// Win32's MulDiv: a * b / c rounded to the nearest, -1 when c is 0.
+PLATFORM_API int MulDiv(int nNumber, int nNumerator, int nDenominator);

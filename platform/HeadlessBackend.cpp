@@ -29,13 +29,17 @@ const char* StepName(Dlg::Step::Kind kind)
     case Dlg::Step::Command: return "Command";
     case Dlg::Step::Help: return "Help";
     case Dlg::Step::Call: return "Call";
+    case Dlg::Step::Hover: return "Hover";
     }
     return "?";
 }
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::HeadlessBackend()
+    : m_faces{"Arial", "Courier New", "Fixedsys", "Terminal", "Times New Roman"}
+{
+}
 HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::ScriptDialog(UINT nIDTemplate, DialogScript script)
@@ -51,6 +55,60 @@ void HeadlessBackend::ScriptDialog(const char* lpszTemplateName, DialogScript sc
 void HeadlessBackend::ScriptMessageBox(int nAnswer)
 {
     m_answers.push_back(nAnswer);
+}
+
+void HeadlessBackend::ScriptFolderPicker(int nOutcome, const char* lpszFolder)
+{
+    m_folderAnswers.emplace_back(nOutcome, CString(lpszFolder ? lpszFolder : ""));
+}
+
+int HeadlessBackend::BrowseForFolder(CWnd* pOwner, const CString& strTitle, const CString& strStart,
+                                     CString& rFolder)
+{
+    (void)pOwner;
+    (void)strTitle;
+    (void)strStart;
+    ++m_nFolderPickers;
+    if (m_folderAnswers.empty())
+        return FolderCancelled;
+    auto [outcome, folder] = m_folderAnswers.front();
+    m_folderAnswers.pop_front();
+    if (outcome == FolderChosen)
+        rFolder = folder;
+    return outcome;
+}
+
+void HeadlessBackend::MouseMove(CWnd* pWnd, CPoint point)
+{
+    if (!pWnd || !pWnd->m_hWnd)
+        return;
+    // The deepest visible child under the point.
+    CWnd* under = pWnd;
+    CPoint local = point;
+    for (bool found = true; found;) {
+        found = false;
+        for (CWnd* child : under->GetChildren()) {
+            CRect r;
+            child->GetWindowRect(&r);
+            under->ScreenToClient(&r);
+            if ((child->GetStyle() & WS_VISIBLE) && r.PtInRect(local)) {
+                local = CPoint(local.x - r.left, local.y - r.top);
+                under = child;
+                found = true;
+                break;
+            }
+        }
+    }
+    CWnd* capture = GetCapture();
+    if (!capture) {
+        if (!under->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(under->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)))
+            SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    }
+    CWnd* target = capture && capture->m_hWnd ? capture : under;
+    CPoint pt = point;
+    pWnd->ClientToScreen(&pt);
+    target->ScreenToClient(&pt);
+    target->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
 }
 
 void HeadlessBackend::ScriptMessageBoxes(std::initializer_list<int> answers)
@@ -212,8 +270,10 @@ void HeadlessBackend::RunStep(CDialog& dlg, const Dlg::Step& step)
         CWnd* ctl = StepControl(dlg, step, true);
         if (auto* b = dynamic_cast<CButton*>(ctl))
             b->Click();
+        else if (ctl && ctl->GetClassName() == "Static" && (ctl->GetStyle() & SS_NOTIFY))
+            dlg.SendMessage(WM_COMMAND, MAKEWPARAM(step.nID, STN_CLICKED), reinterpret_cast<LPARAM>(ctl->m_hWnd));
         else if (ctl)
-            error("is not a button");
+            error(ctl->GetClassName() == "Static" ? "is a static control without SS_NOTIFY" : "is not a button");
         break;
     }
     case Dlg::Step::Check: {
@@ -309,6 +369,21 @@ void HeadlessBackend::RunStep(CDialog& dlg, const Dlg::Step& step)
         info.dwContextId = ctl->GetWindowContextHelpId();
         info.MousePos = r.CenterPoint();
         dlg.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        break;
+    }
+    case Dlg::Step::Hover: {
+        if (step.nID == 0) {
+            MouseMove(&dlg, CPoint(step.nValue, step.nValue2));
+            break;
+        }
+        CWnd* ctl = StepControl(dlg, step, false);
+        if (!ctl)
+            break;
+        CRect r;
+        ctl->GetWindowRect(&r);
+        CPoint centre = r.CenterPoint();
+        dlg.ScreenToClient(&centre);
+        MouseMove(&dlg, centre);
         break;
     }
     case Dlg::Step::Call:

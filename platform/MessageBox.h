@@ -45,6 +45,10 @@ PLATFORM_API int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp 
 // Win32's MessageBox: caption null means "Error", no icon is added.
 PLATFORM_API int MessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
 
+// A system sound (MB_OK, MB_ICON... or 0xFFFFFFFF for the simple beep),
+// played by the back end; the headless one records it.
+PLATFORM_API BOOL MessageBeep(UINT uType);
+
 // Text helpers for back ends and hosts: "OK", "OK Cancel", ... and
 // "error"/"question"/"warning"/"information"/"" for the icon bits.
 PLATFORM_API const char* AfxMessageBoxButtonsName(UINT nType);

@@ -11,6 +11,21 @@
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
+{
+    for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
+        if (c == pBaseClass)
+            return TRUE;
+    return FALSE;
+}
+
+const CRuntimeClass CWnd::classCWnd = {"CWnd", sizeof(CWnd), 0xFFFF, nullptr, nullptr};
+
+const CRuntimeClass* CWnd::GetRuntimeClass() const
+{
+    return &classCWnd;
+}
+
 const CWnd CWnd::wndTop;
 const CWnd CWnd::wndBottom;
 const CWnd CWnd::wndTopMost;
@@ -102,6 +117,8 @@ BOOL CWnd::DestroyWindow()
             m_children.pop_back();
         }
     }
+    if (AfxGetBackend()->GetCapture() == this)
+        AfxGetBackend()->SetCapture(nullptr);
     AfxGetBackend()->WindowDestroyed(*this);
     DetachFromParent();
     m_hWnd = nullptr;
@@ -142,6 +159,7 @@ void CWnd::MoveStateFrom(CWnd& other)
     m_nSelEnd = other.m_nSelEnd;
     m_nLimitText = other.m_nLimitText;
     m_bExtendedUI = other.m_bExtendedUI;
+    m_nTopIndex = other.m_nTopIndex;
     m_nLower = other.m_nLower;
     m_nUpper = other.m_nUpper;
     m_nPos = other.m_nPos;
@@ -157,6 +175,8 @@ void CWnd::MoveStateFrom(CWnd& other)
     CBackend* backend = AfxGetBackend();
     if (backend->GetFocus() == &other)
         backend->SetFocus(this);
+    if (backend->GetCapture() == &other)
+        backend->SetCapture(this);
     backend->WindowDestroyed(other);
     other.m_hWnd = nullptr;
 }
@@ -167,6 +187,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     if (m_hWnd || !other || other == this || !other->m_hWnd)
         return FALSE;
     MoveStateFrom(*other);
+    PreSubclassWindow();
     return TRUE;
 }
 
@@ -629,6 +650,22 @@ void CWnd::NotifyParent(WORD wNotifyCode)
         m_pParent->SendMessage(WM_COMMAND, MAKEWPARAM(m_nID, wNotifyCode), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
+CWnd* CWnd::SetCapture()
+{
+    return AfxGetBackend()->SetCapture(m_hWnd ? this : nullptr);
+}
+
+CWnd* CWnd::GetCapture()
+{
+    return AfxGetBackend()->GetCapture();
+}
+
+BOOL ReleaseCapture()
+{
+    AfxGetBackend()->SetCapture(nullptr);
+    return TRUE;
+}
+
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
 {
     CString caption = lpszCaption ? CString(lpszCaption) : CString(AfxGetAppName());
@@ -670,11 +707,91 @@ BOOL CWnd::PreTranslateMessage(MSG* pMsg)
     return FALSE;
 }
 
+void CWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+}
+
+BOOL CWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    (void)pWnd;
+    (void)nHitTest;
+    (void)message;
+    return FALSE;
+}
+
+void CWnd::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    (void)nChar;
+    (void)nRepCnt;
+    (void)nFlags;
+    Default();
+}
+
+HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    LRESULT result = 0;
+    if (pWnd && pWnd != this && pWnd->OnChildNotify(WM_CTLCOLOR, reinterpret_cast<WPARAM>(pDC), nCtlColor, &result))
+        return reinterpret_cast<HBRUSH>(result);
+    return nullptr;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    (void)message;
+    (void)wParam;
+    (void)lParam;
+    (void)pResult;
+    return FALSE;
+}
+
+HBRUSH AfxGetControlColors(CWnd* pControl, CDC& rDC)
+{
+    if (!pControl || !pControl->m_hWnd)
+        return nullptr;
+    CWnd* parent = pControl->GetParent();
+    if (!parent)
+        return nullptr;
+    return reinterpret_cast<HBRUSH>(
+        parent->SendMessage(WM_CTLCOLOR, reinterpret_cast<WPARAM>(&rDC), reinterpret_cast<LPARAM>(pControl->m_hWnd)));
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
+        // Reflection: the control that notifies may handle it itself.
+        if (CWnd* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && IsWindow(child->m_hWnd) &&
+                                                                      child->m_pParent == this) {
+            LRESULT result = 0;
+            if (child->OnChildNotify(WM_COMMAND, wParam, lParam, &result))
+                return result;
+        }
         return OnCommand(wParam, lParam);
+    case WM_CTLCOLOR: {
+        CWnd* ctl = FromHandle(reinterpret_cast<HWND>(lParam));
+        UINT kind = CTLCOLOR_DLG;
+        if (ctl && ctl != this) {
+            const CString cls = ctl->GetClassName();
+            kind = cls == "Edit" ? CTLCOLOR_EDIT : cls == "ListBox" ? CTLCOLOR_LISTBOX : cls == "Button" ? CTLCOLOR_BTN
+                                                                                                      : CTLCOLOR_STATIC;
+        }
+        return reinterpret_cast<LRESULT>(OnCtlColor(reinterpret_cast<CDC*>(wParam), ctl, kind));
+    }
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        return 0;
+    case WM_SETCURSOR:
+        return OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<CFont*>(wParam), static_cast<BOOL>(lParam));
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(GetFont());
     case WM_CLOSE:
         OnClose();
         return 0;

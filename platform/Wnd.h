@@ -116,7 +116,13 @@ inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXT = 0x000D;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
+// The framework's single colour-query message; the back end sends it to a
+// control's parent (see AfxGetControlColors) with wParam the CDC* and lParam
+// the control's HWND.
+inline constexpr UINT WM_CTLCOLOR = 0x0019;
 inline constexpr UINT WM_HELP = 0x0053;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
@@ -127,9 +133,17 @@ inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_USER = 0x0400;
+// WM_SETCURSOR hit-test code and WM_CTLCOLOR kinds.
+inline constexpr UINT HTCLIENT = 1;
+inline constexpr UINT CTLCOLOR_EDIT = 1;
+inline constexpr UINT CTLCOLOR_LISTBOX = 2;
+inline constexpr UINT CTLCOLOR_BTN = 3;
+inline constexpr UINT CTLCOLOR_DLG = 4;
+inline constexpr UINT CTLCOLOR_STATIC = 6;
 inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 inline constexpr UINT VK_RETURN = 0x0D;
@@ -178,8 +192,33 @@ struct MSG {
 };
 typedef MSG* LPMSG;
 
+// Run-time class information: a class's name and its base, as the
+// framework's DECLARE_DYNAMIC/IMPLEMENT_DYNAMIC give them. Only windows carry
+// it here (CWnd::GetRuntimeClass); nothing is created dynamically.
+struct PLATFORM_API CRuntimeClass {
+    LPCSTR m_lpszClassName;
+    int m_nObjectSize;
+    UINT m_wSchema;
+    void* (*m_pfnCreateObject)();
+    const CRuntimeClass* m_pBaseClass;
+    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+};
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+#define DECLARE_DYNAMIC(class_name)                     \
+public:                                                 \
+    static const CRuntimeClass class##class_name;       \
+    const CRuntimeClass* GetRuntimeClass() const override;
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                   \
+    const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), 0xFFFF, nullptr, \
+                                                         RUNTIME_CLASS(base_class_name)};                  \
+    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+
 class PLATFORM_API CWnd {
 public:
+    static const CRuntimeClass classCWnd;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    BOOL IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
+
     CWnd();
     virtual ~CWnd();
     CWnd(const CWnd&) = delete;
@@ -210,8 +249,12 @@ public:
     // Takes over the template-made child `nID` of pParent: this object gets its
     // state and replaces it among the parent's children.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // After taking over the window's state, calls PreSubclassWindow.
     BOOL SubclassWindow(HWND hWnd);
     HWND UnsubclassWindow();
+    // Called once a window is attached to this object by subclassing (also
+    // through DDX_Control); the place for a control class's set-up.
+    virtual void PreSubclassWindow() {}
 
     // Text
     void SetWindowText(LPCTSTR lpszString);
@@ -289,6 +332,11 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // Mouse capture (kept by the back end): while a window has the capture,
+    // every mouse move goes to it, in its own client coordinates.
+    CWnd* SetCapture();  // the previous capture window
+    static CWnd* GetCapture();
+
     // Message boxes and help (through the back end).
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = 0);
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
@@ -301,6 +349,22 @@ public:
     virtual void OnClose();             // default: DestroyWindow()
     virtual void OnMove(int x, int y);  // after the window moved (dialogs: also when first shown)
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Mouse and keyboard: WM_MOUSEMOVE (point in client coordinates),
+    // WM_SETCURSOR (TRUE: the handler set the cursor; otherwise the back end
+    // shows the arrow) and WM_CHAR. The defaults do nothing.
+    virtual void OnMouseMove(UINT nFlags, CPoint point);
+    virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The default processing of the message being handled: nothing here.
+    LRESULT Default() { return 0; }
+    // Drawing colours of a child control: WM_CTLCOLOR. The default reflects
+    // the query to the control (OnChildNotify) and returns its brush, or null
+    // (the system's colours) when the control does not answer.
+    virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // Reflection: a parent first offers a child's notifications (WM_COMMAND
+    // from the control, WM_CTLCOLOR with wParam the CDC* and lParam the kind)
+    // to the control itself; TRUE means the control handled it, with *pResult.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Message dispatch of the pump: calls the handlers above.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual void PostNcDestroy() {}
@@ -344,6 +408,7 @@ protected:
     int m_nSelStart = 0, m_nSelEnd = 0;   // edits
     UINT m_nLimitText = 0;                // edits (0: no limit)
     BOOL m_bExtendedUI = FALSE;           // combo boxes
+    int m_nTopIndex = 0;                  // list and combo boxes: first visible item
     int m_nLower = 0, m_nUpper = 100, m_nPos = 0, m_nStep = 10;  // progress bars
 };
 
@@ -355,6 +420,12 @@ PLATFORM_API BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT w
 PLATFORM_API BOOL AfxPumpMessage();
 PLATFORM_API void PostQuitMessage(int nExitCode);
 PLATFORM_API BOOL IsWindow(HWND hWnd);
+PLATFORM_API BOOL ReleaseCapture();
+// The colours a back end draws a control with: asks the control's parent
+// with WM_CTLCOLOR (kind CTLCOLOR_STATIC for statics, ...). rDC comes back
+// with the text colour and background mode set; the result is the brush for
+// the background, null for the system's.
+PLATFORM_API HBRUSH AfxGetControlColors(CWnd* pControl, CDC& rDC);
 PLATFORM_API LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                                          HICON hIcon = nullptr);
 // Class styles for AfxRegisterWndClass (recorded only).

@@ -12,5 +12,6 @@
 #include "platform/Wnd.h"
 #include "platform/Dialog.h"
 #include "platform/Controls.h"
+#include "platform/CommonDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/Backend.h"
