@@ -36,6 +36,9 @@ install(FILES ${HVU_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hvu/utiliti
 install(EXPORT TesselonTargets NAMESPACE Tesselon:: DESTINATION ${TESSELON_INSTALL_CMAKEDIR})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/TesselonConfig.cmake.in [=[
 @PACKAGE_INIT@
+include(CMakeFindDependencyMacro)
+# hvu links libcurl privately.
+find_dependency(CURL)
 include("${CMAKE_CURRENT_LIST_DIR}/TesselonTargets.cmake")
 check_required_components(Tesselon)
 ]=])
@@ -58,10 +61,12 @@ foreach(pc IN ITEMS tesselon hvu)
     set(pc_desc "Sequence file conversion library")
     set(pc_cflags "-I\${includedir}/tesselon")
     set(pc_libs "-L\${libdir} -lTesselon -lplatform")
+    set(pc_requires_private "")
   else()
     set(pc_desc "Desktop utilities for sequence work")
     set(pc_cflags "-I\${includedir}/hvu -I\${includedir}/tesselon")
     set(pc_libs "-L\${libdir} -lhvu -lplatform")
+    set(pc_requires_private "libcurl")
   endif()
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc
 "prefix=${TESSELON_PC_PREFIX}
@@ -73,6 +78,7 @@ Description: ${pc_desc}
 Version: ${PROJECT_VERSION}
 Cflags: ${pc_cflags}
 Libs: ${pc_libs}
+Requires.private: ${pc_requires_private}
 ")
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()

@@ -16,7 +16,7 @@
 #include "conversion/FormatOrderDialog.h"
 #include "conversion/Seqio.h"
 #include "conversion/StringTokenizer.h"
-#include "conversion/TextNumbers.h"
+#include "platform/TextNumbers.h"
 
 namespace
 {

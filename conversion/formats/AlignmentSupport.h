@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "conversion/FormatHandler.h"
-#include "conversion/TextNumbers.h"
+#include "platform/TextNumbers.h"
 
 namespace alignment
 {

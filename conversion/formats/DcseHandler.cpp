@@ -1,6 +1,6 @@
 #include "conversion/formats/DcseHandler.h"
 
-#include "conversion/TextNumbers.h"
+#include "platform/TextNumbers.h"
 
 #include <cctype>
 #include <climits>

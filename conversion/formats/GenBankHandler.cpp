@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "conversion/formats/PlainWriter.h"
-#include "conversion/TextNumbers.h"
+#include "platform/TextNumbers.h"
 
 namespace
 {
