@@ -49,4 +49,35 @@ endforeach()
 if(hvu_syms MATCHES "EnableCancel")
   message(FATAL_ERROR "hvu's progress window has the conversion library's EnableCancel")
 endif()
+# Update information and downloads: both classes exported whole; the HTTP
+# client stays private to hvu (needed, never re-exported).
+read_elf(hvu_all ${HVU_LIB} --dyn-syms -W)
+string(REPLACE "\n" ";" hvu_lines "${hvu_all}")
+set(hvu_defined "")
+foreach(line IN LISTS hvu_lines)
+  if(NOT line MATCHES " UND " AND line MATCHES " (GLOBAL|WEAK) +DEFAULT ")
+    string(APPEND hvu_defined "${line}\n")
+  endif()
+endforeach()
+foreach(member IN ITEMS
+    "_ZN10HVWebWorldC1Ev" "_ZN10HVWebWorldC1ERKS_" "_ZN10HVWebWorldaSERKS_" "_ZN10HVWebWorldD1Ev"
+    "_ZN10HVWebWorld10GetWebPageER7CStringRKS0_" "_ZN10HVWebWorld15DownloadWebFileEP4CWndR7CStringS3_"
+    "_ZN10HVWebWorld15SetErrorMessageE7CString" "_ZN10HVWebWorld11ReportErrorEv"
+    "_ZN9HVUpdatesC1Ev" "_ZN9HVUpdatesC1ERK7CString" "_ZN9HVUpdates18DownloadUpdateDataEv"
+    "_ZN9HVUpdates22GetUpdateProfileStringEPKcS1_R7CString" "_ZN9HVUpdates19GetUpdateProfileIntEPKcS1_"
+    "_ZN9HVUpdates21GetUpdateProfileFloatEPKcS1_" "_ZN9HVUpdates20GetUpdateProfileLineER7CStringi"
+    "_ZN9HVUpdates12DownloadFileEP4CWnd7CStringS2_")
+  if(NOT hvu_defined MATCHES "${member}")
+    message(FATAL_ERROR "hvu does not export ${member}")
+  endif()
+endforeach()
+if(hvu_defined MATCHES " curl_")
+  message(FATAL_ERROR "hvu re-exports the HTTP client")
+endif()
+if(NOT hvu_dyn MATCHES "NEEDED[^\n]*libcurl")
+  message(FATAL_ERROR "hvu does not link libcurl:\n${hvu_dyn}")
+endif()
+if(tesselon_dyn MATCHES "NEEDED[^\n]*libcurl")
+  message(FATAL_ERROR "Tesselon links libcurl:\n${tesselon_dyn}")
+endif()
 message(STATUS "library boundaries hold")

@@ -10,3 +10,9 @@ if(TESSELON_READELF)
       -P ${CMAKE_CURRENT_SOURCE_DIR}/utilities/check_libraries.cmake)
   set_tests_properties(utilities.library_boundaries PROPERTIES LABELS utilities)
 endif()
+
+# The update and download tests run an HTTP(S) server in the test process.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(OpenSSL REQUIRED)
+target_link_libraries(test_utilities PRIVATE PkgConfig::CPP_HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
