@@ -1,19 +1,60 @@
 // A host outside the tree: loads both libraries, lists the catalogue, shows
 // hvu's progress window and reads a file with the conversion library (whose
-// own progress window copy runs beside hvu's).
-// Usage: consumer SEQUENCE_FILE
+// own progress window copy runs beside hvu's). Given the address of an HTTP
+// server, it also reads the update file there and downloads a file.
+// Usage: consumer SEQUENCE_FILE [UPDATE_SERVER_URL]
 #include "conversion/Seqio.h"
 #include "platform/afx.h"
 #include "utilities/HVProgressWnd.h"
+#include "utilities/HVUpdates.h"
 #include "utilities/HvuInit.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// Reads Versions/Program of SERVER/download/updates.dat and downloads
+// SERVER/download/setup.bin beside the sequence file's output.
+int CheckUpdates(const char* lpszServer, HeadlessBackend& ui)
+{
+    const std::string server = lpszServer;
+    HVUpdates updates((server + "/download/updates.dat").c_str());
+    CString version;
+    if (!updates.GetUpdateProfileString("Versions", "Program", version))
+    {
+        std::fprintf(stderr, "consumer: no update information at %s\n", lpszServer);
+        return 1;
+    }
+    char szLocal[] = "/tmp/consumer-download-XXXXXX";
+    const int fd = mkstemp(szLocal);
+    if (fd < 0)
+        return 1;
+    close(fd);
+    const int ok = updates.DownloadFile(nullptr, (server + "/download/setup.bin").c_str(), szLocal);
+    CFileStatus status;
+    const bool bHaveFile = CFile::GetStatus(szLocal, status);
+    std::remove(szLocal);
+    if (!ok || !bHaveFile || !ui.MessageBoxes().empty())
+    {
+        std::fprintf(stderr, "consumer: download from %s failed\n", lpszServer);
+        return 1;
+    }
+    std::printf("consumer: update version %s, downloaded %lld bytes\n", static_cast<const char*>(version),
+                static_cast<long long>(status.m_size));
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: consumer SEQUENCE_FILE\n");
+        std::fprintf(stderr, "usage: consumer SEQUENCE_FILE [UPDATE_SERVER_URL]\n");
         return 2;
     }
     CWinApp app("Consumer");
@@ -51,5 +92,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < records.GetSize(); ++i)
         delete static_cast<CSequence*>(records[i]);
     std::printf("consumer: %d formats, %d records in %s\n", seqio.GetFormatCount(), n, argv[1]);
-    return n > 0 ? 0 : 1;
+    if (n <= 0)
+        return 1;
+    return argc == 3 ? CheckUpdates(argv[2], ui) : 0;
 }
