@@ -30,9 +30,7 @@ const char* const kProgressText = "Downloading update. File size: %.1f kb.\n%.0f
 
 constexpr size_t kPiece = 1024;                   // bytes per read of a download
 constexpr long long kMaxPage = 1024 * 1024;       // GetWebPage's largest page
-constexpr long kConnectTimeout = 30;              // seconds
-constexpr long kStallTime = 30;                   // seconds below kStallSpeed end a transfer
-constexpr long kStallSpeed = 1;                   // bytes per second
+constexpr long kStallSpeed = 1;                   // bytes per second below which a transfer stalls
 constexpr long kMaxRedirects = 5;
 constexpr int kPumpIntervalMs = 50;               // waiting with a window to pump
 constexpr int kBlockIntervalMs = 1000;            // waiting without one
@@ -82,7 +80,10 @@ class Transfer
 public:
     using Idle = std::function<bool()>;
 
-    explicit Transfer(void* hSession) : m_hSession(static_cast<CURLSH*>(hSession)) {}
+    Transfer(void* hSession, long nConnectTimeout, long nStallTimeout)
+        : m_hSession(static_cast<CURLSH*>(hSession)), m_nConnectTimeout(nConnectTimeout), m_nStallTimeout(nStallTimeout)
+    {
+    }
     ~Transfer()
     {
         if (m_pMulti != nullptr && m_pEasy != nullptr)
@@ -121,9 +122,9 @@ public:
         ok = ok && curl_easy_setopt(e, CURLOPT_USERAGENT, kAgent) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_pHeaders) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_HTTPGET, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeout) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, m_nConnectTimeout) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, kStallSpeed) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallTime) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, m_nStallTimeout) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_SHARE, m_hSession) == CURLE_OK;
@@ -252,6 +253,8 @@ private:
     }
 
     CURLSH* m_hSession = nullptr;
+    long m_nConnectTimeout;
+    long m_nStallTimeout;
     CURLM* m_pMulti = nullptr;
     CURL* m_pEasy = nullptr;
     curl_slist* m_pHeaders = nullptr;
@@ -333,15 +336,25 @@ HVWebWorld::HVWebWorld() : m_hInternet(OpenSession())
 }
 
 HVWebWorld::HVWebWorld(const HVWebWorld& other)
-    : m_strErrorMessage(other.m_strErrorMessage), m_hInternet(OpenSession())
+    : m_strErrorMessage(other.m_strErrorMessage), m_hInternet(OpenSession()),
+      m_nConnectTimeout(other.m_nConnectTimeout), m_nStallTimeout(other.m_nStallTimeout)
 {
 }
 
 HVWebWorld& HVWebWorld::operator=(const HVWebWorld& other)
 {
-    // The session stays this object's own; only the message is copied.
+    // The session stays this object's own.
     m_strErrorMessage = other.m_strErrorMessage;
+    m_nConnectTimeout = other.m_nConnectTimeout;
+    m_nStallTimeout = other.m_nStallTimeout;
     return *this;
+}
+
+void HVWebWorld::SetTimeouts(long nConnectSeconds, long nStallSeconds)
+{
+    // 0 would mean "never" to the client: keep at least a second.
+    m_nConnectTimeout = nConnectSeconds > 0 ? nConnectSeconds : 1;
+    m_nStallTimeout = nStallSeconds > 0 ? nStallSeconds : 1;
 }
 
 HVWebWorld::~HVWebWorld()
@@ -353,7 +366,7 @@ int HVWebWorld::GetWebPage(CString& strPage, const CString& strURL)
 {
     strPage = m_strErrorMessage;
 
-    Transfer transfer(m_hInternet);
+    Transfer transfer(m_hInternet, m_nConnectTimeout, m_nStallTimeout);
     if (!transfer.Open(strURL, {}))
         return 0;
     long long nLength = 0;
@@ -382,7 +395,7 @@ int HVWebWorld::DownloadWebFile(CWnd* pParent, CString& strURL, CString& strLoca
 {
     m_strErrorMessage = kMsgComplete;
 
-    Transfer transfer(m_hInternet);
+    Transfer transfer(m_hInternet, m_nConnectTimeout, m_nStallTimeout);
     if (!transfer.Open(strURL, {}))
     {
         m_strErrorMessage = kMsgCannotOpen;

@@ -42,6 +42,10 @@ public:
     // place raises CFileException.
     int DownloadWebFile(CWnd* pParent, CString& strURL, CString& strLocalPath);
 
+    // Seconds allowed for connecting, and for a transfer that moves less
+    // than a byte a second, before a request fails (30 and 30 at first).
+    void SetTimeouts(long nConnectSeconds, long nStallSeconds);
+
     void SetErrorMessage(CString strMessage);
     const CString& GetErrorMessage() const { return m_strErrorMessage; }
     // Shows the error message in a plain message box (OK, no icon).
@@ -50,4 +54,6 @@ public:
 protected:
     CString m_strErrorMessage;
     void* m_hInternet = nullptr;  // the session: null when it could not be opened
+    long m_nConnectTimeout = 30;
+    long m_nStallTimeout = 30;
 };

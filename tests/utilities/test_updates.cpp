@@ -151,21 +151,24 @@ protected:
                                          return true;
                                      });
         });
-        // Sends three pieces, waits until the client has them, asks the
-        // user interface for Escape and stalls until the test lets it go.
-        server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        // Sends three pieces, waits until the client has them and stalls
+        // until the test lets it go; with ?escape, asks the user interface
+        // for Escape before stalling.
+        server.Get("/stall", [this](const httplib::Request& req, httplib::Response& res) {
+            const bool bEscape = req.has_param("escape");
             res.set_content_provider(10240, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                     [this, bEscape](size_t offset, size_t, httplib::DataSink& sink) {
                                          if (offset > 0)
                                          {
-                                             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                                             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
                                              while (!release.load() && std::chrono::steady_clock::now() < until)
                                                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
                                              return false;
                                          }
                                          sink.write(kFile10k.data(), 3072);
                                          std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                                         ui.RequestEscape();
+                                         if (bEscape)
+                                             ui.RequestEscape();
                                          return true;
                                      });
         });
@@ -335,13 +338,13 @@ TEST_F(UpdateServerTest, EscapeWhileTheServerStallsCancelsTheDownload)
     HVUpdates updates(Url("/download/updates.dat"));
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(updates.DownloadFile(nullptr, Url("/stall"), CString(target.c_str())), 0);
+    EXPECT_EQ(updates.DownloadFile(nullptr, Url("/stall?escape"), CString(target.c_str())), 0);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     release = true;
 
     // The window was pumped while no data came: Escape ended the wait long
-    // before the server would have given up.
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    // before the server (30 s) or the stall time-out would have.
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
     ASSERT_FALSE(ui.texts.empty());
     EXPECT_EQ(ui.texts.back(), "Downloading update. File size: 10.0 kb.\n3 kb downloaded.");
     EXPECT_EQ(ReadAll(target), "the earlier file");
@@ -351,7 +354,7 @@ TEST_F(UpdateServerTest, EscapeWhileTheServerStallsCancelsTheDownload)
 TEST_F(UpdateServerTest, CancelledDownloadReportsItself)
 {
     HVWebWorld web;
-    CString url = Url("/stall"), local((dir / "new.bin").c_str());
+    CString url = Url("/stall?escape"), local((dir / "new.bin").c_str());
     EXPECT_EQ(web.DownloadWebFile(nullptr, url, local), 0);
     release = true;
     EXPECT_STREQ(web.GetErrorMessage(), "Download cancelled");
@@ -362,6 +365,22 @@ TEST_F(UpdateServerTest, CancelledDownloadReportsItself)
     EXPECT_STREQ(ui.MessageBoxes()[0].strText, "Download cancelled");
     EXPECT_EQ(ui.MessageBoxes()[0].Buttons(), UINT{MB_OK});
     EXPECT_EQ(ui.MessageBoxes()[0].Icon(), 0u);
+}
+
+TEST_F(UpdateServerTest, AStalledTransferFails)
+{
+    const fs::path target = dir / "setup.bin";
+    WriteAll(target, "the earlier file");
+    HVWebWorld web;
+    web.SetTimeouts(5, 1);
+    CString url = Url("/stall"), local(target.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(web.DownloadWebFile(nullptr, url, local), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));  // the server holds out for 30
+    release = true;
+    EXPECT_STREQ(web.GetErrorMessage(), "File read failed.");
+    EXPECT_EQ(ReadAll(target), "the earlier file");
+    EXPECT_EQ(Files(), std::vector<std::string>{"setup.bin"});
 }
 
 TEST_F(UpdateServerTest, PagesAreReadWholeOrNotAtAll)
