@@ -54,6 +54,7 @@ public:
             else if (auto* pBar = dynamic_cast<CProgressCtrl*>(&wnd))
             {
                 Add(positions, pBar->GetPos());
+                lastPos = pBar->GetPos();
             }
         }
     }
@@ -61,6 +62,7 @@ public:
     std::vector<std::string> captions;
     std::vector<std::string> texts;
     std::vector<int> positions;
+    std::atomic<int> lastPos{0};  // read by the server thread
 
 private:
     template <class T>
@@ -151,9 +153,9 @@ protected:
                                          return true;
                                      });
         });
-        // Sends three pieces, waits until the client has them and stalls
-        // until the test lets it go; with ?escape, asks the user interface
-        // for Escape before stalling.
+        // Sends three pieces and stalls until the test lets it go; with
+        // ?escape, waits until the client has shown the three pieces and
+        // asks the user interface for Escape while it waits for more.
         server.Get("/stall", [this](const httplib::Request& req, httplib::Response& res) {
             const bool bEscape = req.has_param("escape");
             res.set_content_provider(10240, "application/octet-stream",
@@ -166,9 +168,14 @@ protected:
                                              return false;
                                          }
                                          sink.write(kFile10k.data(), 3072);
-                                         std::this_thread::sleep_for(std::chrono::milliseconds(300));
                                          if (bEscape)
+                                         {
+                                             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                                             while (ui.lastPos.load() < 30 && std::chrono::steady_clock::now() < until)
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(200));
                                              ui.RequestEscape();
+                                         }
                                          return true;
                                      });
         });
