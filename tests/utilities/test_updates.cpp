@@ -55,6 +55,9 @@ public:
             {
                 Add(positions, pBar->GetPos());
                 lastPos = pBar->GetPos();
+                CWnd* pMain = AfxGetApp()->m_pMainWnd;
+                if (pMain != nullptr && !pMain->IsWindowEnabled())
+                    mainDisabledWhileMoving = true;
             }
         }
     }
@@ -63,6 +66,7 @@ public:
     std::vector<std::string> texts;
     std::vector<int> positions;
     std::atomic<int> lastPos{0};  // read by the server thread
+    bool mainDisabledWhileMoving = false;
 
 private:
     template <class T>
@@ -281,7 +285,8 @@ TEST_F(UpdateServerTest, DownloadShowsEachPieceAndEndsComplete)
     EXPECT_STREQ(web.GetErrorMessage(), "Download complete!");
     EXPECT_EQ(ReadAll(target), kFile10k);
     EXPECT_EQ(Files(), std::vector<std::string>{"setup.bin"});
-    EXPECT_TRUE(mainWnd.IsWindowEnabled());  // modal only while downloading
+    EXPECT_TRUE(ui.mainDisabledWhileMoving);  // modal while downloading
+    EXPECT_TRUE(mainWnd.IsWindowEnabled());   // and only then
     app.m_pMainWnd = nullptr;
 
     EXPECT_EQ(ui.positions, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
