@@ -146,9 +146,10 @@ LONG WriteWhole(const std::string& strPath, const std::string& strBytes)
     return S_OK;
 }
 
+// Opening never waits (a pipe named like a shortcut is refused, not read).
 bool ReadWhole(const std::string& strPath, std::vector<uint8_t>& rBytes)
 {
-    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st

@@ -262,6 +262,7 @@ TEST(HVLinkTest, ReaderAppendsLnkAndUsesTheCurrentFolder)
 {
     TempHome home;
     fs::create_directories(home / "a.lnk"); // a folder is no shortcut
+    ASSERT_EQ(mkfifo((home / "pipe.lnk").c_str(), 0600), 0); // nor a pipe: no waiting for a writer
     const fs::path saved = fs::current_path();
     fs::current_path(std::string(TESSELON_TEST_DATA) + "/lnk");
     HVLink link;
@@ -271,6 +272,7 @@ TEST(HVLinkTest, ReaderAppendsLnkAndUsesTheCurrentFolder)
     EXPECT_EQ(byName, CString("\\\\lab\\share\\seq\\run.fas --all"));
     EXPECT_EQ(byCaps, CString(""));
     EXPECT_EQ(link.GetShortcutTarget((home / "a").c_str()), CString(""));
+    EXPECT_EQ(link.GetShortcutTarget((home / "pipe").c_str()), CString(""));
 }
 
 TEST(ShellLinkFileTest, EveryTruncationIsRefused)
