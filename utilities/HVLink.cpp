@@ -18,9 +18,12 @@ namespace
 // Shortcut files are small; a "shortcut" larger than this is not read.
 constexpr off_t kMaxShortcutFile = 16 << 20;
 
+// The ".lnk" test: the lower-cased last part of the name contains ".lnk"
+// anywhere. Folders on the way do not count.
 bool ContainsLnk(const std::string& s)
 {
-    std::string lower(s);
+    const size_t nSep = s.find_last_of("/\\");
+    std::string lower = nSep == std::string::npos ? s : s.substr(nSep + 1);
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower.find(".lnk") != std::string::npos;

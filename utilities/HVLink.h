@@ -7,8 +7,9 @@
 //    shortcut name may hold subfolders, separated by '/' or '\\', but never
 //    leave that folder: an absolute name, a drive-letter name, an empty name
 //    or one with a ".." part gives E_INVALIDARG (in the folder case too).
-//  - ".lnk" is appended unless the lower-cased name already contains it
-//    anywhere ("Tools.LNK", "my.lnk.backup" stay as they are).
+//  - ".lnk" is appended unless the lower-cased last part of the name
+//    already contains it anywhere ("Tools.LNK", "my.lnk.backup" stay as
+//    they are; "Links.lnk/Tools" becomes "Links.lnk/Tools.lnk").
 //  - With bFolder the folder is made (its parent must exist) and the result
 //    is 0, or -1 when it cannot be made (it exists already, say).
 //  - The shortcut is written whole to a temporary file beside it and renamed

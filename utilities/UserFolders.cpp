@@ -1,10 +1,12 @@
 #include "utilities/UserFolders.h"
 
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,27 +24,30 @@ std::string Env(const char* pszName)
 
 bool IsAbsolute(const std::string& s) { return !s.empty() && s[0] == '/'; }
 
+// Opening never waits: a pipe in the file's place is refused, not read.
 bool ReadSmallFile(const std::string& strPath, std::string& rText)
 {
-    FILE* fp = std::fopen(strPath.c_str(), "rbe");
-    if (!fp)
+    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
         return false;
+    struct stat st
+    {
+    };
+    bool bOk = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxUserDirsFile;
     rText.clear();
     char buf[4096];
-    size_t n;
-    bool bOk = true;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0)
+    while (bOk)
     {
-        if (rText.size() + n > static_cast<size_t>(kMaxUserDirsFile))
-        {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || rText.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxUserDirsFile))
             bOk = false;
+        if (n <= 0)
             break;
-        }
-        rText.append(buf, n);
+        rText.append(buf, static_cast<size_t>(n));
     }
-    if (std::ferror(fp))
-        bOk = false;
-    std::fclose(fp);
+    close(fd);
     return bOk;
 }
 

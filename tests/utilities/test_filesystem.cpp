@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 #include "TempHome.h"
 
@@ -211,6 +212,14 @@ TEST(UserFoldersTest, NoHomeFolderFindsOnlyAbsoluteAnswers)
     EXPECT_EQ(path, "/srv/docs");
     ASSERT_TRUE(GetUserDataFolder(env, path));
     EXPECT_EQ(path, "/srv/data");
+}
+
+TEST(UserFoldersTest, APipeInPlaceOfTheFileIsNotWaitedFor)
+{
+    TempHome home;
+    fs::create_directories(home / ".config");
+    ASSERT_EQ(mkfifo((home / ".config/user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(HVFileSystem().GetShellFolder(HVFileSystem::FolderPersonal).str(), home.Path());
 }
 
 TEST(UserFoldersTest, ValuesTheShellWouldExpandFurtherAreSkipped)

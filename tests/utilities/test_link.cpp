@@ -52,6 +52,7 @@ TEST(HVLinkTest, NamesResolveInsideTheDesktopOnly)
     TempHome home;
     fs::create_directories(Desktop(home) + "/Sub");
     fs::create_directories(Desktop(home) + "/Taken.lnk");
+    fs::create_directories(Desktop(home) + "/Links.lnk");
     struct Row
     {
         const char* name;
@@ -64,6 +65,7 @@ TEST(HVLinkTest, NamesResolveInsideTheDesktopOnly)
         {"my.lnk.backup", S_OK, "my.lnk.backup"},       // ".lnk" anywhere counts
         {"Sub/Inner", S_OK, "Sub/Inner.lnk"},
         {"Sub\\Back", S_OK, "Sub/Back.lnk"},            // either separator
+        {"Links.lnk/Inner", S_OK, "Links.lnk/Inner.lnk"}, // only the last part counts
         {"Missing/Inner", kPathNotFound, nullptr},      // folders are not made
         {"Taken", kAccessDenied, nullptr},              // a folder holds the name
         {"../Escape", E_INVALIDARG, nullptr},
@@ -87,7 +89,8 @@ TEST(HVLinkTest, NamesResolveInsideTheDesktopOnly)
     EXPECT_EQ(FilesBelow(home.Path()),
               (std::set<std::string>{"Desktop", "Desktop/Sub", "Desktop/Taken.lnk", "Desktop/Tools.lnk",
                                      "Desktop/Caps.LNK", "Desktop/my.lnk.backup", "Desktop/Sub/Inner.lnk",
-                                     "Desktop/Sub/Back.lnk"}));
+                                     "Desktop/Sub/Back.lnk", "Desktop/Links.lnk",
+                                     "Desktop/Links.lnk/Inner.lnk"}));
 }
 
 TEST(HVLinkTest, DesktopComesFromUserDirs)
@@ -263,6 +266,8 @@ TEST(HVLinkTest, ReaderAppendsLnkAndUsesTheCurrentFolder)
     TempHome home;
     fs::create_directories(home / "a.lnk"); // a folder is no shortcut
     ASSERT_EQ(mkfifo((home / "pipe.lnk").c_str(), 0600), 0); // nor a pipe: no waiting for a writer
+    fs::create_directories(home / "in.lnk");
+    fs::copy_file(Fixture("good_network.lnk"), home / "in.lnk/net.lnk");
     const fs::path saved = fs::current_path();
     fs::current_path(std::string(TESSELON_TEST_DATA) + "/lnk");
     HVLink link;
@@ -273,6 +278,7 @@ TEST(HVLinkTest, ReaderAppendsLnkAndUsesTheCurrentFolder)
     EXPECT_EQ(byCaps, CString(""));
     EXPECT_EQ(link.GetShortcutTarget((home / "a").c_str()), CString(""));
     EXPECT_EQ(link.GetShortcutTarget((home / "pipe").c_str()), CString(""));
+    EXPECT_EQ(link.GetShortcutTarget((home / "in.lnk/net").c_str()), byName); // a folder's ".lnk" does not count
 }
 
 TEST(ShellLinkFileTest, EveryTruncationIsRefused)
