@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Short fuzzing run of every fuzz target in a folder (default build-fuzz/bin),
 # each seeded from the real sample files of ../shared/corpus/ when that folder
-# exists. Fails as soon as a target finds a crash, a leak, a time-out or an
-# out-of-memory case; the input that did it is kept in the artifacts folder.
+# exists, and from its own fixtures in tests/data/<name without fuzz_>/ when
+# that folder exists. Fails as soon as a target finds a crash, a leak, a
+# time-out or an out-of-memory case; the input that did it is kept in the
+# artifacts folder.
 #
 # FUZZ_BUDGET: total seconds for all targets (default 150).
 # CORPUS_DIR: the seed folder (default ../shared/corpus beside the repository).
@@ -37,12 +39,14 @@ for t in "${targets[@]}"; do
   [ -x "$t" ] || continue
   name="$(basename "$t")"
   mkdir -p "$work/$name"
+  fixtures=()
+  [ -d "$root/tests/data/${name#fuzz_}" ] && fixtures=("$root/tests/data/${name#fuzz_}")
   secs="$per"
   # The target over the whole recognition and reading path gets longer.
   [ "$name" = fuzz_open ] && secs=30
   echo "smoke: $name for ${secs}s" >&2
   # New inputs go to the scratch folder only; the seed folders are read.
-  if ! "$t" "$work/$name" "${seeds[@]}" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 \
+  if ! "$t" "$work/$name" "${seeds[@]}" "${fixtures[@]}" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 \
         -max_len=262144 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
         >"$work/$name.log" 2>&1; then
     tail -n 60 "$work/$name.log" >&2

@@ -47,3 +47,17 @@ typedef DWORD* LPDWORD;
 // Opaque iterator of the list classes.
 struct __POSITION;
 typedef __POSITION* POSITION;
+
+// COM-style results: 0 for success, negative (high bit set) for failure;
+// HRESULT_FROM_WIN32 wraps a system error number in the Win32 facility.
+typedef LONG HRESULT;
+#define S_OK ((HRESULT)0)
+#define E_FAIL ((HRESULT)0x80004005)
+#define E_INVALIDARG ((HRESULT)0x80070057)
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
+#define HRESULT_FROM_WIN32(x) \
+    ((HRESULT)(x) <= 0 ? (HRESULT)(x) : (HRESULT)((((DWORD)(x)) & 0x0000FFFF) | (7 << 16) | 0x80000000))
+#define ERROR_PATH_NOT_FOUND 3L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_DISK_FULL 112L

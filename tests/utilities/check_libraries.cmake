@@ -79,5 +79,20 @@ if(NOT hvu_dyn MATCHES "NEEDED[^\n]*libcurl")
 endif()
 if(tesselon_dyn MATCHES "NEEDED[^\n]*libcurl")
   message(FATAL_ERROR "Tesselon links libcurl:\n${tesselon_dyn}")
+# The shortcut and file-system classes are exported; the shell-link file
+# format and the user-folder lookup behind them are not.
+read_elf(hvu_dynsyms ${HVU_LIB} --dyn-syms -W)
+foreach(member IN ITEMS
+    "_ZN6HVLink14CreateShortcutE7CStringS0_S0_b"
+    "_ZN6HVLink17GetShortcutTargetE7CString"
+    "_ZN12HVFileSystem12SetExtentionER7CStringS0_"
+    "_ZN12HVFileSystem17GetUniqueFileNameER7CStringS1_S1_"
+    "_ZN12HVFileSystem14GetShellFolderEi")
+  if(NOT hvu_dynsyms MATCHES "GLOBAL +DEFAULT +[0-9]+ ${member}\n")
+    message(FATAL_ERROR "hvu does not export ${member}")
+  endif()
+endforeach()
+if(hvu_dynsyms MATCHES "(ShellLink|UserDirectory|UserDataFolder|UserEnvironment|UserDirsValue)")
+  message(FATAL_ERROR "hvu exports a helper of HVLink or HVFileSystem: ${CMAKE_MATCH_1}")
 endif()
 message(STATUS "library boundaries hold")
