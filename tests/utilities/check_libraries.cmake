@@ -96,4 +96,16 @@ endforeach()
 if(hvu_dynsyms MATCHES "(ShellLink|UserDirectory|UserDataFolder|UserEnvironment|UserDirsValue)")
   message(FATAL_ERROR "hvu exports a helper of HVLink or HVFileSystem: ${CMAKE_MATCH_1}")
 endif()
+# Every exported class of hvu, by one member each.
+foreach(member IN ITEMS "12CFontHandler6SelectEv" "12CFontHandler4SaveEv" "11HVHyperLink6SetURLE7CString"
+                        "11HVHyperLink7GotoURLEPKci" "12HVFileDialog12OnTypeChangeEv"
+                        "17HVBrowseForFolder6OnCharEjjj" "14HVFolderDialog4ShowEv"
+                        "14HVFolderDialog13GetFolderNameEv")
+  if(NOT hvu_dynsyms MATCHES "${member}")
+    message(FATAL_ERROR "hvu does not export ${member}")
+  endif()
+endforeach()
+if(NOT hvu_dyn MATCHES "NEEDED[^\n]*libfontconfig")
+  message(FATAL_ERROR "hvu does not use fontconfig:\n${hvu_dyn}")
+endif()
 message(STATUS "library boundaries hold")
