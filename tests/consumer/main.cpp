@@ -1,10 +1,15 @@
 // A host outside the tree: loads both libraries, lists the catalogue, shows
 // hvu's progress window and reads a file with the conversion library (whose
-// own progress window copy runs beside hvu's). Given the address of an HTTP
-// server, it also reads the update file there and downloads a file.
+// own progress window copy runs beside hvu's), and uses hvu's font handler,
+// hyperlink, file and folder dialogs. Given the address of an HTTP server, it
+// also reads the update file there and downloads a file.
 // Usage: consumer SEQUENCE_FILE [UPDATE_SERVER_URL]
 #include "conversion/Seqio.h"
 #include "platform/afx.h"
+#include "utilities/CFontHandler.h"
+#include "utilities/HVFileDialog.h"
+#include "utilities/HVFolderDialog.h"
+#include "utilities/HVHyperLink.h"
 #include "utilities/HVProgressWnd.h"
 #include "utilities/HVUpdates.h"
 #include "utilities/HvuInit.h"
@@ -79,6 +84,21 @@ int main(int argc, char** argv)
     if (caption != "Consumer [50%]")
     {
         std::fprintf(stderr, "consumer: progress caption \"%s\"\n", static_cast<const char*>(caption));
+        return 1;
+    }
+
+    CFontHandler font;
+    LOGFONT lf{};
+    font.GetLogFont(&lf);
+    HVHyperLink link;
+    link.SetURL("https://example.org/");
+    HVFileDialog save(FALSE, "fasta", "out", OFN_OVERWRITEPROMPT, seqio.GetFilterString(FORMAT_WRITE, 0, 1));
+    ui.ScriptDialog(AFX_IDD_FILEDIALOG, {Dlg::Cancel()});
+    HVFolderDialog folder("/tmp", "");
+    if (CString(lf.lfFaceName) != "Fixedsys" || link.GetURL() != "https://example.org/" ||
+        save.DoModal() != IDCANCEL || folder.Show() != 0 || folder.GetFolderName() != "/tmp")
+    {
+        std::fprintf(stderr, "consumer: unexpected font, link or dialog results\n");
         return 1;
     }
 
