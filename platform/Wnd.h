@@ -14,7 +14,9 @@
 //
 // There are no message maps: a window overrides the virtual handlers below
 // (OnCommand for button clicks and control notifications, OnHelpInfo for
-// context help, OnClose, OnMove, OnInitDialog in dialogs).
+// context help, OnClose, OnMove, OnMouseMove, OnSetCursor, OnChar,
+// OnCtlColor, OnInitDialog in dialogs); a control class answers its own
+// notifications, reflected by its parent, in OnChildNotify.
 //
 // Geometry: the headless back end draws no frames, so a window's client area
 // is its whole window rectangle. Top-level window rectangles are in screen
