@@ -153,6 +153,13 @@ TEST_F(FontHandlerTest, HandlersSectionsReloadResetAndCopies)
     a.GetLogFont(&lf);
     EXPECT_STREQ(lf.lfFaceName, "Fixedsys");
     EXPECT_EQ(Stored("Display", "Font"), Encoded(lf));
+    // Another handler of the same entry saves; reloading picks that up.
+    m_ui.SetScreenDpi(120, 120);
+    CFontHandler other("Display", "Font");
+    other.ResetDefaultFont();
+    a.ReloadFont();
+    a.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -18);
     a.CreateDefaultFont();  // on a font object that holds one already
     EXPECT_TRUE(a.GetFont()->IsCreated());
 }
