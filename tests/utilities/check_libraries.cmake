@@ -79,6 +79,8 @@ if(NOT hvu_dyn MATCHES "NEEDED[^\n]*libcurl")
 endif()
 if(tesselon_dyn MATCHES "NEEDED[^\n]*libcurl")
   message(FATAL_ERROR "Tesselon links libcurl:\n${tesselon_dyn}")
+endif()
+
 # The shortcut and file-system classes are exported; the shell-link file
 # format and the user-folder lookup behind them are not.
 read_elf(hvu_dynsyms ${HVU_LIB} --dyn-syms -W)
