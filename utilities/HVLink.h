@@ -3,7 +3,8 @@
 // that other systems' tools read, and the target of an existing shortcut.
 //
 // Notes for callers:
-//  - The desktop is the user's XDG desktop folder (see UserFolders.h); a
+//  - The desktop is the user's XDG desktop folder (XDG_DESKTOP_DIR of
+//    user-dirs.dirs, ~/Desktop by default; it is not created); a
 //    shortcut name may hold subfolders, separated by '/' or '\\', but never
 //    leave that folder: an absolute name, a drive-letter name, an empty name
 //    or one with a ".." part gives E_INVALIDARG (in the folder case too).
