@@ -245,6 +245,20 @@ void FormatHandler::FinishSequence(CSequence* pSeq)
     pSeq->m_nType = ClassifySequence(pSeq->m_strSequence, pSeq->m_nLength);
 }
 
+int FormatHandler::AppendRecords(CPtrArray* pArray, int nCount)
+{
+    const int nFirst = static_cast<int>(pArray->GetSize());
+    for (int i = 0; i < nCount; i++)
+        pArray->Add(new CSequence);
+    return nFirst;
+}
+
+void FormatHandler::FinishAppended(CPtrArray* pArray, int nFirst, int nCount)
+{
+    for (int i = 0; i < nCount; i++)
+        FinishSequence(GetSequenceAt(pArray, nFirst + i));
+}
+
 int FormatHandler::IsNameUnique(CStringArray& arrNames, int nIndex)
 {
     if (nIndex < 1 || nIndex >= arrNames.GetSize())

@@ -52,6 +52,14 @@ public:
     // length and the type.
     void FinishSequence(CSequence* pSeq);
 
+    // Count-then-fill readers: AppendRecords adds nCount new, empty records
+    // to the host's array and answers the position of the first of them.
+    // Records the host placed in the array before the call are not the
+    // reader's: it fills and finishes only positions nFirst to
+    // nFirst + nCount - 1 (FinishAppended).
+    static int AppendRecords(CPtrArray* pArray, int nCount);
+    void FinishAppended(CPtrArray* pArray, int nFirst, int nCount);
+
     // Access with index tests; a bad index ends in ReportIndexError(117).
     CString CheckedMid(const CString& str, int nFirst);
     CString CheckedMidCount(const CString& str, int nFirst, int nCount);

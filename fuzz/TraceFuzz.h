@@ -36,7 +36,8 @@ int FuzzTraceReader(const uint8_t* data, size_t size, bool bInfo)
         TRACEDATA2 trace;
         THandler::ReadTraceData(src, &trace);
         TouchTraceData(trace);
-        THandler::ReadTraceData(src, &trace);   // a second call replaces the arrays
+        trace.Free();   // readers never free what a record holds: the host does
+        THandler::ReadTraceData(src, &trace);
         TouchTraceData(trace);
         THandler::ReadSequenceText(src);
     }

@@ -259,6 +259,21 @@ CSize CDC::GetTextExtent(const CString& str) const
     return GetTextExtent(str.GetString(), str.GetLength());
 }
 
+int CDC::GetClipBox(LPRECT lpRect) const
+{
+    if (lpRect != nullptr)
+        *lpRect = m_rectClip;
+    return m_rectClip.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
+{
+    if (lpRect != nullptr)
+        m_rectLastFill = *lpRect;
+    m_crLastFill = clr;
+    m_nFills++;
+}
+
 int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
 {
     int lines = 1, longest = 0, current = 0;

@@ -240,6 +240,9 @@ inline constexpr int LOGPIXELSY = 90;
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
+// Region kinds answered by CDC::GetClipBox.
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
 
 // Device context: measuring only. Every font measures the same in the headless
 // back end: each character is CDC::kCharWidth pixels wide and each line
@@ -271,11 +274,25 @@ public:
     // (lines split at '\n'); returns the text height.
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
 
+    // Drawing reaches no screen. The clip box is what SetClipBox gave (empty
+    // by default); fills are remembered so that a test can see what a window
+    // painted.
+    int GetClipBox(LPRECT lpRect) const;    // NULLREGION or SIMPLEREGION
+    void SetClipBox(const RECT& rect) { m_rectClip = rect; }
+    void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+    int GetFillCount() const { return m_nFills; }
+    CRect GetLastFillRect() const { return m_rectLastFill; }
+    COLORREF GetLastFillColor() const { return m_crLastFill; }
+
 private:
     CFont* m_pFont = nullptr;
     COLORREF m_crText = 0;
     COLORREF m_crBk = 0xFFFFFF;
     int m_nBkMode = OPAQUE;
+    CRect m_rectClip;
+    CRect m_rectLastFill;
+    COLORREF m_crLastFill = 0;
+    int m_nFills = 0;
 };
 
 class PLATFORM_API CClientDC : public CDC {

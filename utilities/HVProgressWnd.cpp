@@ -328,6 +328,16 @@ void HVProgressWnd::OnCancel()
         pMainWnd->SetForegroundWindow();
 }
 
+BOOL HVProgressWnd::OnEraseBkgnd(CDC* pDC)
+{
+    if (pDC == nullptr)
+        return FALSE;
+    CRect rect;
+    pDC->GetClipBox(&rect);
+    pDC->FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}
+
 BOOL HVProgressWnd::DestroyWindow()
 {
     if (m_bPersistantPosition)

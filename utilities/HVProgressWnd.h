@@ -98,6 +98,9 @@ protected:
     void GetPreviousSettings();
     void SaveCurrentSettings();
     void OnCancel();
+    // Fills the clip box with the button-face colour; answers TRUE (the
+    // background is erased).
+    BOOL OnEraseBkgnd(CDC* pDC);
 
     CStatic m_Text;
     CProgressCtrl m_wndProgress;

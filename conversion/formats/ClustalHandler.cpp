@@ -14,6 +14,30 @@ bool IsSeparator(const CString& strLine)
 {
     return strLine.IsEmpty() || strLine[0] == ' ';
 }
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The length of the line's first word when it runs past the name field
+// (column kNameField holds part of it); 0 when the name fits the field.
+int LongNameLength(const CString& strLine)
+{
+    const int nLength = strLine.GetLength();
+    if (nLength <= kNameField)
+        return 0;
+    const char* p = strLine;
+    for (int i = 0; i <= kNameField; ++i)
+    {
+        if (IsBlank(p[i]))
+            return 0;
+    }
+    int nWord = kNameField + 1;
+    while (nWord < nLength && !IsBlank(p[nWord]))
+        ++nWord;
+    return nWord;
+}
 } // namespace
 
 ClustalHandler::ClustalHandler(HVStdioFile* pFile, const char* lpszFileName)
@@ -66,6 +90,18 @@ int ClustalHandler::GetSeqCount()
 
 void ClustalHandler::AddLine(CSequence* pSeq, const CString& strLine, bool bFirstBlock)
 {
+    const int nLongName = LongNameLength(strLine);
+    if (nLongName > 0)
+    {
+        const char* p = strLine;
+        int nText = nLongName;
+        while (nText < strLine.GetLength() && IsBlank(p[nText]))
+            ++nText;
+        pSeq->m_strSequence += CheckedMid(strLine, nText);
+        if (bFirstBlock)
+            pSeq->m_strName = strLine.Left(nLongName);
+        return;
+    }
     pSeq->m_strSequence += CheckedMid(strLine, kNameField);
     if (bFirstBlock)
     {
@@ -79,11 +115,9 @@ int ClustalHandler::GetSeqArray(CPtrArray* pArray)
 {
     BeginProgress();
     const int nCount = GetSeqCount();
+    const int nFirst = nCount > 0 ? AppendRecords(pArray, nCount) : 0;
     if (nCount > 0)
     {
-        for (int i = 0; i < nCount; ++i)
-            pArray->Add(new CSequence);
-
         CString strLine;
         m_pFile->SeekToBegin();
         m_pFile->ReadString(strLine);
@@ -94,7 +128,7 @@ int ClustalHandler::GetSeqArray(CPtrArray* pArray)
             StepProgress();
             if (IsSeparator(strLine))
                 continue;
-            AddLine(GetSequenceAt(pArray, 0), strLine, bFirstBlock);
+            AddLine(GetSequenceAt(pArray, nFirst), strLine, bFirstBlock);
             for (int i = 1; i < nCount; ++i)
             {
                 if (!m_pFile->ReadString(strLine))
@@ -103,18 +137,16 @@ int ClustalHandler::GetSeqArray(CPtrArray* pArray)
                     break;
                 }
                 StepProgress();
-                AddLine(GetSequenceAt(pArray, i), strLine, bFirstBlock);
+                AddLine(GetSequenceAt(pArray, nFirst + i), strLine, bFirstBlock);
             }
             bFirstBlock = false;
         }
     }
 
     m_wndProgress.SetText("Processing sequences...Please wait.");
-    const int nSize = static_cast<int>(pArray->GetSize());
-    for (int i = 0; i < nSize; ++i)
-        FinishSequence(GetSequenceAt(pArray, i));
+    FinishAppended(pArray, nFirst, nCount);
     EndProgress();
-    return nSize;
+    return nCount;
 }
 
 int ClustalHandler::PutSeqArray(CPtrArray* pArray)
@@ -140,6 +172,8 @@ int ClustalHandler::PutSeqArray(CPtrArray* pArray)
     for (int i = 0; i < nCount; ++i)
     {
         CString strName = GetSequenceAt(pArray, i)->m_strName.Left(kNameChars);
+        strName.Replace(' ', '_');
+        strName.Replace('\t', '_');
         if (strName.GetLength() < kNameWidth)
             strName += CString(' ', kNameWidth - strName.GetLength());
         arrNames[i] = strName;

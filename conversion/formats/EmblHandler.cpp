@@ -88,6 +88,10 @@ int EmblHandler::GetSeqArray(CPtrArray* pArray)
 
         CSequence* pSeq = GetSequenceAt(pArray, nFirst + k);
         pSeq->m_strName = SecondWord(strTrimmed);
+        // Today's ID lines end the name with ";" ("ID   X56734; SV 1; ..."):
+        // the separator is not part of the name.
+        if (!pSeq->m_strName.IsEmpty() && pSeq->m_strName[pSeq->m_strName.GetLength() - 1] == ';')
+            pSeq->m_strName = pSeq->m_strName.Left(pSeq->m_strName.GetLength() - 1);
         bool bAccession = false;
         for (;;)
         {

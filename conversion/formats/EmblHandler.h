@@ -6,8 +6,8 @@
 // - Entries are counted in advance as the lines that begin with "ID" at
 //   column 1; while reading, an "ID" line may be indented. Only as many
 //   entries as were counted are read, in file order.
-// - The name is the second blank-separated word of the ID line, kept as it
-//   stands (a trailing ';' of the new-style ID line included).
+// - The name is the second blank-separated word of the ID line, without the
+//   ';' that ends it on today's ID lines ("ID   X56734; SV 1; ...").
 // - The description is the last "DE" line of the entry (from column 6), not
 //   joined across lines.
 // - The accession is the primary accession: the first number of the entry's

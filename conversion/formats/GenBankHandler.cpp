@@ -80,6 +80,52 @@ void GenBankHandler::ReadAccession(const CString& strLine, CSequence* pSeq)
         pSeq->m_strAccession.Empty();
 }
 
+CString GenBankHandler::ReadLocusName(const CString& strLine)
+{
+    if (strLine.GetLength() < 23)
+        return CString();
+    CString strName = strLine.Mid(12, 10);
+    const char* p = strLine;
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    if (strName.FindOneOf(" \t") < 0 && !isBlank(p[22]))
+    {
+        // A modern name longer than the old 10 columns: the whole word. In
+        // the old layout a 7-digit length could follow a 10-character name
+        // without a blank ("ABCDEFGHIJ1234567 bp"): digits followed by the
+        // unit are that length, not part of the name.
+        const int nLength = strLine.GetLength();
+        int nEnd = 22;
+        bool bDigits = true;
+        while (nEnd < nLength && !isBlank(p[nEnd]))
+        {
+            bDigits = bDigits && p[nEnd] >= '0' && p[nEnd] <= '9';
+            ++nEnd;
+        }
+        int nUnit = nEnd;
+        while (nUnit < nLength && isBlank(p[nUnit]))
+            ++nUnit;
+        const CString strUnit = strLine.Mid(nUnit, 2);
+        const bool bUnit = (strUnit == "bp" || strUnit == "aa" || strUnit == "rc") &&
+                           (nUnit + 2 >= nLength || isBlank(p[nUnit + 2]));
+        if (!(bDigits && bUnit))
+            return strLine.Mid(12, nEnd - 12);
+    }
+    strName.TrimRight();
+    return strName;
+}
+
+CString GenBankHandler::LocusNameAndLength(const CString& strName, const CString& strLength, int nLengthWidth)
+{
+    const int nNameLength = strName.GetLength();
+    const int nNameWidth = nNameLength > 10 ? nNameLength : 10;
+    int nWidth = 10 + nLengthWidth - nNameWidth;
+    if (nWidth < strLength.GetLength() + 1)
+        nWidth = strLength.GetLength() + 1;
+    CString str;
+    str.Format("%-10s%*s", static_cast<const char*>(strName), nWidth, static_cast<const char*>(strLength));
+    return str;
+}
+
 void GenBankHandler::FinishRecords(CPtrArray* pArray, int nFirst)
 {
     const int nCount = static_cast<int>(pArray->GetSize());
@@ -91,6 +137,7 @@ int GenBankHandler::GetSeqArray(CPtrArray* pArray)
 {
     m_pFile->SeekToBegin();
     BeginProgress();
+    const int nFirst = static_cast<int>(pArray->GetSize());
 
     LineSource src(m_pFile);
     CString strLine;
@@ -107,11 +154,7 @@ int GenBankHandler::GetSeqArray(CPtrArray* pArray)
 
         CSequence* pSeq = new CSequence;
         pArray->Add(pSeq);
-        if (strLine.GetLength() >= 23)
-        {
-            pSeq->m_strName = strLine.Mid(12, 10);
-            pSeq->m_strName.TrimRight();
-        }
+        pSeq->m_strName = ReadLocusName(strLine);
         StepProgress();
         m_wndProgress.SetText("Reading sequence %s", static_cast<const char*>(pSeq->m_strName));
 
@@ -178,7 +221,7 @@ int GenBankHandler::GetSeqArray(CPtrArray* pArray)
     }
 
     EndProgress();
-    FinishRecords(pArray, 0);
+    FinishRecords(pArray, nFirst);
     return static_cast<int>(pArray->GetSize());
 }
 
@@ -193,9 +236,8 @@ CString GenBankHandler::GenBankDate()
 void GenBankHandler::WriteLocusLine(PlainWriter& out, const CSequence* pSeq)
 {
     CString strLine;
-    strLine.Format("%-12s%-10.10s%18.6s%3.2s%-4.4s%-4.4s%10.8s%6.3s%12.11s\n", "LOCUS",
-                   static_cast<const char*>(pSeq->m_strName),
-                   static_cast<const char*>(GetLengthText(pSeq->m_nLength)),
+    strLine.Format("%-12s%s%3.2s%-4.4s%-4.4s%10.8s%6.3s%12.11s\n", "LOCUS",
+                   static_cast<const char*>(LocusNameAndLength(pSeq->m_strName, GetLengthText(pSeq->m_nLength), 18)),
                    static_cast<const char*>(GetUnitName(pSeq->m_nType)), " ",
                    static_cast<const char*>(GetMoleculeName(pSeq->m_nType)), " ", " ",
                    static_cast<const char*>(GenBankDate()));

@@ -24,9 +24,8 @@ CString IbiHandler::IbiDate()
 void IbiHandler::WriteIbiLocusLine(PlainWriter& out, const CSequence* pSeq)
 {
     CString strLine;
-    strLine.Format("%-12s%-10.10s%7.6s%3.2s%-4.4s%-4.4s%12s%9s%s\n", "LOCUS",
-                   static_cast<const char*>(pSeq->m_strName),
-                   static_cast<const char*>(GetLengthText(pSeq->m_nLength)),
+    strLine.Format("%-12s%s%3.2s%-4.4s%-4.4s%12s%9s%s\n", "LOCUS",
+                   static_cast<const char*>(LocusNameAndLength(pSeq->m_strName, GetLengthText(pSeq->m_nLength), 7)),
                    static_cast<const char*>(GetUnitName(pSeq->m_nType)), " ",
                    static_cast<const char*>(GetMoleculeName(pSeq->m_nType)), " ", "ENTERED   ",
                    static_cast<const char*>(IbiDate()));

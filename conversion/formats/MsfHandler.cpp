@@ -72,8 +72,7 @@ int MsfHandler::GetSeqArray(CPtrArray* pArray)
     const int nCount = GetSeqCount();
     if (nCount == 0)
         return 0;
-    for (int i = 0; i < nCount; ++i)
-        pArray->Add(new CSequence);
+    const int nFirst = AppendRecords(pArray, nCount);
 
     // Names, from the header part.
     CString strLine;
@@ -85,12 +84,12 @@ int MsfHandler::GetSeqArray(CPtrArray* pArray)
             break;
         const int nName = strLine.Find("Name:");
         if (nName >= 0)
-            GetSequenceAt(pArray, nRecord++)->m_strName = NameOf(strLine, nName + 6);
+            GetSequenceAt(pArray, nFirst + nRecord++)->m_strName = NameOf(strLine, nName + 6);
     }
 
     // Sequence text, from the blocks after "//".
     BeginProgress();
-    const CString strKey = GetSequenceAt(pArray, 0)->m_strName;
+    const CString strKey = GetSequenceAt(pArray, nFirst)->m_strName;
     bool bEnd = false;
     while (!bEnd && m_pFile->ReadString(strLine))
     {
@@ -105,7 +104,7 @@ int MsfHandler::GetSeqArray(CPtrArray* pArray)
             const int nSpace = strLine.Find(' ');
             if (nSpace < 0)
                 ReportIndexError(IDS_INDEX_ERROR);
-            GetSequenceAt(pArray, i)->m_strSequence += CheckedMid(strLine, nSpace);
+            GetSequenceAt(pArray, nFirst + i)->m_strSequence += CheckedMid(strLine, nSpace);
             if (++i >= nCount)
                 break;
             if (!m_pFile->ReadString(strLine))
@@ -119,8 +118,7 @@ int MsfHandler::GetSeqArray(CPtrArray* pArray)
     }
     EndProgress();
 
-    for (int i = 0; i < nCount; ++i)
-        FinishSequence(GetSequenceAt(pArray, i));
+    FinishAppended(pArray, nFirst, nCount);
     return nCount;
 }
 

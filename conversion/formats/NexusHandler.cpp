@@ -3,6 +3,8 @@
 #include "conversion/formats/AlignmentSupport.h"
 #include "conversion/formats/PlainWriter.h"
 
+#include <cstring>
+
 namespace
 {
 const int kMatrixColumns = 100;
@@ -18,6 +20,53 @@ bool HasKeyword(const CString& strLine, const char* lpszKeyword)
 bool IsCharactersBlock(const CString& strLine)
 {
     return HasKeyword(strLine, "begin characters") || HasKeyword(strLine, "begin data");
+}
+
+// Characters that end an unquoted Nexus word: white space and the format's
+// punctuation.
+bool NeedsQuotes(const CString& strName)
+{
+    const char* p = strName;
+    for (int i = 0; i < strName.GetLength(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c <= ' ' || c == 0x7F || std::strchr("()[]{}/\\,;:=*'\"`+-<>", c) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// A name as a Nexus word: in single quotes, a quote inside doubled, when it
+// would not read back as one word otherwise.
+CString NexusWord(const CString& strName)
+{
+    if (!NeedsQuotes(strName))
+        return strName;
+    CString strQuoted = strName;
+    strQuoted.Replace("'", "''");
+    return "'" + strQuoted + "'";
+}
+
+// The inverse for one taxlabels line: a line that is a single quoted word
+// gives the word without its quotes; any other line is a name as it stands.
+CString UnquoteLabel(const CString& strLabel)
+{
+    const int nLength = strLabel.GetLength();
+    if (nLength < 2 || strLabel[0] != '\'' || strLabel[nLength - 1] != '\'')
+        return strLabel;
+    const char* p = strLabel;
+    CString strName;
+    for (int i = 1; i < nLength - 1; ++i)
+    {
+        if (p[i] == '\'')
+        {
+            if (i + 1 >= nLength - 1 || p[i + 1] != '\'')
+                return strLabel;    // a lone quote: not one quoted word
+            ++i;
+        }
+        strName += p[i];
+    }
+    return strName;
 }
 } // namespace
 
@@ -73,11 +122,9 @@ int NexusHandler::GetSeqArray(CPtrArray* pArray)
     const int nInterleaved = IsInterleaved();
     if (nInterleaved < 0)
         return 0;
-    const int nFirst = static_cast<int>(pArray->GetSize());
-    for (int i = 0; i < nCount; ++i)
-        pArray->Add(new CSequence);
+    const int nFirst = AppendRecords(pArray, nCount);
 
-    const BOOL bRead = nInterleaved == 1 ? ReadInterleaved(pArray) : ReadSequential(pArray);
+    const BOOL bRead = nInterleaved == 1 ? ReadInterleaved(pArray, nFirst) : ReadSequential(pArray, nFirst);
     if (!bRead)
     {
         // A failed read hands back no half-filled records: the caller's array
@@ -90,8 +137,7 @@ int NexusHandler::GetSeqArray(CPtrArray* pArray)
         return 0;
     }
 
-    for (int i = 0; i < nCount; ++i)
-        FinishSequence(GetSequenceAt(pArray, i));
+    FinishAppended(pArray, nFirst, nCount);
     return nCount;
 }
 
@@ -132,7 +178,7 @@ void NexusHandler::AddMatrixLine(CSequence* pSeq, const CString& strLine, bool b
     pSeq->m_strSequence += strPiece;
 }
 
-BOOL NexusHandler::ReadInterleaved(CPtrArray* pArray)
+BOOL NexusHandler::ReadInterleaved(CPtrArray* pArray, int nFirst)
 {
     if (!SkipToMatrix())
         return FALSE;
@@ -149,20 +195,23 @@ BOOL NexusHandler::ReadInterleaved(CPtrArray* pArray)
             return TRUE;
         if (strLine[0] == ' ')
             continue;
-        AddMatrixLine(GetSequenceAt(pArray, 0), strLine, bFirstBlock);
+        AddMatrixLine(GetSequenceAt(pArray, nFirst), strLine, bFirstBlock);
         for (int i = 1; i < m_nSeqCount; ++i)
         {
             if (!m_pFile->ReadString(strLine))
                 return FALSE;
-            AddMatrixLine(GetSequenceAt(pArray, i), strLine, bFirstBlock);
+            AddMatrixLine(GetSequenceAt(pArray, nFirst + i), strLine, bFirstBlock);
         }
         bFirstBlock = false;
     }
 }
 
-BOOL NexusHandler::ReadSequential(CPtrArray* pArray)
+BOOL NexusHandler::ReadSequential(CPtrArray* pArray, int nFirst)
 {
-    // Names: the lines after "taxlabels" in the taxa block.
+    // Names: the lines after "taxlabels" in the taxa block. The matrix is
+    // searched for the labels as written (quotes included).
+    CStringArray arrLabels;
+    arrLabels.SetSize(m_nSeqCount > 0 ? m_nSeqCount : 0);
     CString strLine;
     m_pFile->SeekToBegin();
     bool bNames = false;
@@ -189,7 +238,8 @@ BOOL NexusHandler::ReadSequential(CPtrArray* pArray)
         }
         strLine.TrimLeft();
         strLine.TrimRight();
-        GetSequenceAt(pArray, i)->m_strName = strLine;
+        arrLabels[i] = strLine;
+        GetSequenceAt(pArray, nFirst + i)->m_strName = UnquoteLabel(strLine);
     }
     if (!bNames)
     {
@@ -203,7 +253,7 @@ BOOL NexusHandler::ReadSequential(CPtrArray* pArray)
         return FALSE;
 
     int nRecord = 0;
-    CString strAwaited = m_nSeqCount > 1 ? GetSequenceAt(pArray, 1)->m_strName : CString(";");
+    CString strAwaited = m_nSeqCount > 1 ? GetStringAt(&arrLabels, 1) : CString(";");
     while (nRecord < m_nSeqCount)
     {
         if (!m_pFile->ReadString(strLine) || strLine.Find(';') >= 0)
@@ -211,11 +261,11 @@ BOOL NexusHandler::ReadSequential(CPtrArray* pArray)
         if (strLine.Find(strAwaited) >= 0)
         {
             ++nRecord;
-            strAwaited = nRecord + 1 < m_nSeqCount ? GetSequenceAt(pArray, nRecord + 1)->m_strName : CString(";");
+            strAwaited = nRecord + 1 < m_nSeqCount ? GetStringAt(&arrLabels, nRecord + 1) : CString(";");
         }
         else
         {
-            GetSequenceAt(pArray, nRecord)->m_strSequence += strLine;
+            GetSequenceAt(pArray, nFirst + nRecord)->m_strSequence += strLine;
         }
     }
     return TRUE;
@@ -240,22 +290,25 @@ int NexusHandler::PutSeqArray(CPtrArray* pArray)
     out.Append("#NEXUS\n\nbegin taxa;\n");
     strLine.Format("\tdimensions ntax=%d;\n\ttaxlabels\n", nCount);
     out.Append(strLine);
+    CStringArray arrNames;
+    arrNames.SetSize(nCount);
     for (int i = 0; i < nCount; ++i)
     {
-        out.Append(GetSequenceAt(pArray, i)->m_strName);
+        arrNames[i] = NexusWord(GetSequenceAt(pArray, i)->m_strName);
+        out.Append(arrNames[i]);
         out.Append("\n");
     }
     out.Append(";\nend;\n\nbegin characters;\n");
     strLine.Format("\tdimensions nchar=%d;\n", nColumns);
     out.Append(strLine);
     if (GetSequenceAt(pArray, 0)->m_nType == SEQTYPE_PROTEIN)
-        out.Append("\tformat datatype=amino missing=X gap=-;\n");
+        out.Append("\tformat datatype=protein missing=X gap=-;\n");
     else
         out.Append("\tformat datatype=dna missing=N gap=-;\n");
     out.Append("\tmatrix\n");
     for (int i = 0; i < nCount; ++i)
     {
-        out.Append(GetSequenceAt(pArray, i)->m_strName);
+        out.Append(arrNames[i]);
         out.Append("\n");
         alignment::ReplaceNonLetters(arrTexts[i], '-');
         out.AppendLines(arrTexts[i], kMatrixColumns);

@@ -12,23 +12,26 @@
 //    space are skipped in the first record's position only; the first such
 //    line holding ";" ends the matrix.
 //  - Otherwise the matrix is sequential: names are the count lines after
-//    "taxlabels", one per line; a matrix line holding the next record's name
-//    anywhere starts that record, so a text holding that name as a substring
-//    ends its record there.
-//  - Quoted names, comments and multi-name taxlabels lines get no special
-//    treatment. Nothing is reported as progress.
+//    "taxlabels", one per line; a line that is one single-quoted word gives
+//    the word without its quotes ('' inside as one quote). A matrix line
+//    holding the next record's label as written anywhere starts that record,
+//    so a text holding that label as a substring ends its record there.
+//  - Quoted names elsewhere, comments and multi-name taxlabels lines get no
+//    special treatment. Nothing is reported as progress.
+//  - Records the host already had in the array are left alone.
 //  - A read that fails (no "matrix" line, a matrix never closed, no names)
 //    answers 0 and takes back the records it appended.
 //
 // Writing:
-//  - A taxa block (names one per line, neither quoted nor cleaned), a
+//  - A taxa block (names one per line; a name holding white space or Nexus
+//    punctuation is written in single quotes, a quote inside doubled), a
 //    characters block with a sequential matrix (each name on its own line,
 //    its text in lines of 100), and an assumptions block; the file ends with
 //    "end;" and no line end. Both "dimensions" commands and the last "end"
 //    carry their ";": without them Nexus readers take "format" and "matrix"
 //    as part of the "dimensions" command and reject the file.
 //  - Every non-letter of the aligned texts becomes "-". The first record's
-//    type alone chooses "datatype=amino" or "datatype=dna".
+//    type alone chooses "datatype=protein" or "datatype=dna".
 //  - Cancelling, or an alignment without columns, writes nothing.
 #include "conversion/FormatHandler.h"
 
@@ -50,7 +53,7 @@ public:
 
 private:
     BOOL SkipToMatrix();
-    BOOL ReadInterleaved(CPtrArray* pArray);
-    BOOL ReadSequential(CPtrArray* pArray);
+    BOOL ReadInterleaved(CPtrArray* pArray, int nFirst);
+    BOOL ReadSequential(CPtrArray* pArray, int nFirst);
     void AddMatrixLine(CSequence* pSeq, const CString& strLine, bool bFirstBlock);
 };

@@ -61,8 +61,7 @@ int PhylipHandler::GetSeqArray(CPtrArray* pArray)
     const int nCount = GetSeqCount();
     if (nCount == 0)
         return 0;
-    for (int i = 0; i < nCount; ++i)
-        pArray->Add(new CSequence);
+    const int nFirst = AppendRecords(pArray, nCount);
 
     CString strLine;
     m_pFile->SeekToBegin();
@@ -75,7 +74,7 @@ int PhylipHandler::GetSeqArray(CPtrArray* pArray)
         if (strLine.IsEmpty())
             continue;
         StepProgress();
-        AddLine(GetSequenceAt(pArray, 0), strLine, bFirstBlock);
+        AddLine(GetSequenceAt(pArray, nFirst), strLine, bFirstBlock);
         for (int i = 1; i < nCount; ++i)
         {
             if (!m_pFile->ReadString(strLine))
@@ -84,14 +83,13 @@ int PhylipHandler::GetSeqArray(CPtrArray* pArray)
                 break;
             }
             StepProgress();
-            AddLine(GetSequenceAt(pArray, i), strLine, bFirstBlock);
+            AddLine(GetSequenceAt(pArray, nFirst + i), strLine, bFirstBlock);
         }
         bFirstBlock = false;
     }
     EndProgress();
 
-    for (int i = 0; i < nCount; ++i)
-        FinishSequence(GetSequenceAt(pArray, i));
+    FinishAppended(pArray, nFirst, nCount);
     return nCount;
 }
 
@@ -116,7 +114,9 @@ int PhylipHandler::PutSeqArray(CPtrArray* pArray)
 
     PlainWriter out(m_pFile);
     CString strLine;
-    strLine.Format("%5d%7d\n", nCount, nColumns);
+    // The two numbers never run together: from 1,000,000 columns on the
+    // second one is set off by a blank instead of its 7-character field.
+    strLine.Format(nColumns < 1000000 ? "%5d%7d\n" : "%5d %d\n", nCount, nColumns);
     out.Append(strLine);
     for (int nStart = 0; nStart < nColumns; nStart += kBlockColumns)
     {

@@ -2,6 +2,20 @@
 
 #include "conversion/formats/PlainWriter.h"
 
+namespace
+{
+// Full PIR entries carry annotation after the sequence, one line per item
+// with a one-letter code and a semicolon ("C;Species: ...", "R;...",
+// "F;..."); no sequence line starts that way.
+bool IsAnnotationLine(const CString& strLine)
+{
+    if (strLine.GetLength() < 2 || strLine[1] != ';')
+        return false;
+    const char c = strLine[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+} // namespace
+
 PirHandler::PirHandler(HVStdioFile* pFile, const char* lpszFileName)
     : FormatHandler(pFile, lpszFileName)
 {
@@ -47,7 +61,7 @@ int PirHandler::GetSeqArray(CPtrArray* pArray)
             if (m_pFile->ReadString(strLine))
                 pSeq->m_strDescription = strLine;
         }
-        else if (k >= 0)
+        else if (k >= 0 && !IsAnnotationLine(strLine))
         {
             GetSequenceAt(pArray, nFirst + k)->m_strSequence += strLine;
         }

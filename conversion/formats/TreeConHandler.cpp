@@ -99,8 +99,7 @@ int TreeConHandler::GetSeqArray(CPtrArray* pArray)
     const int nCount = GetSeqCount();
     if (nCount < 1)
         return 0;
-    for (int i = 0; i < nCount; ++i)
-        pArray->Add(new CSequence);
+    const int nFirst = AppendRecords(pArray, nCount);
 
     const int nLength = ReadLength();
     if (nLength > 0)
@@ -126,7 +125,7 @@ int TreeConHandler::GetSeqArray(CPtrArray* pArray)
                 NameError();
                 break;
             }
-            CSequence* pSeq = GetSequenceAt(pArray, i);
+            CSequence* pSeq = GetSequenceAt(pArray, nFirst + i);
             pSeq->m_strName = strLine;
             bool bEnd = false;
             for (int nFound = 0; nFound < nLength;)
@@ -148,8 +147,7 @@ int TreeConHandler::GetSeqArray(CPtrArray* pArray)
         }
     }
 
-    for (int i = 0; i < nCount; ++i)
-        FinishSequence(GetSequenceAt(pArray, i));
+    FinishAppended(pArray, nFirst, nCount);
     return nCount;
 }
 

@@ -115,9 +115,11 @@ uint16_t* ReadValues(TraceSource& src, const AbiEntry& entry, int64_t nMinCount)
     return pValues;
 }
 
-void Replace(uint16_t*& pSlot, uint16_t* pNew)
+// Stores a new array in the host's record. Whatever was stored there is
+// the host's and stays untouched: a host may keep the arrays of an earlier
+// call, or store buffers of its own.
+void Store(uint16_t*& pSlot, uint16_t* pNew)
 {
-    delete[] pSlot;
     pSlot = pNew;
 }
 
@@ -202,17 +204,17 @@ int AbiHandler::ReadTraceData(TraceSource& src, TRACEDATA2* pData)
         uint16_t* pValues = ReadValues(src, entry, nMin);
         if (!pValues)
             continue;
-        Replace(*channels[k], pValues);
+        Store(*channels[k], pValues);
         if (k == 0)
             pData->m_nPoints = entry.Count();
     }
 
     if (FindEntry(src, "PLOC", 1, entry))
         if (uint16_t* pPeaks = ReadValues(src, entry, pData->m_strBases.GetLength()))
-            Replace(pData->m_pPeaks, pPeaks);
+            Store(pData->m_pPeaks, pPeaks);
     if (FindEntry(src, "PLOC", 2, entry))
         if (uint16_t* pPeaks = ReadValues(src, entry, pData->m_strCalledBases.GetLength()))
-            Replace(pData->m_pCalledPeaks, pPeaks);
+            Store(pData->m_pCalledPeaks, pPeaks);
 
     pData->ComputeMaxValue();
     return 1;
@@ -275,6 +277,7 @@ int AbiHandler::GetSeqArray(CPtrArray* pArray)
     pSeq->m_strDescription = "ABI sequencer data";
     FileTraceSource src(m_pFile);
     pSeq->m_strSequence = ReadSequenceText(src);
+    CallsAsSequence(pSeq->m_strSequence);
     pSeq->m_nLength = pSeq->m_strSequence.GetLength();
     pSeq->m_nType = SEQTYPE_DNA;
     pSeq->m_nFlags |= SEQFLAG_TRACE;

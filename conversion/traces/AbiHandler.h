@@ -7,7 +7,8 @@
 //    front of the header (such as a MacBinary wrapper) is not read correctly.
 //  - The record's sequence is the first PBAS entry of the directory, whatever
 //    its number; m_strBases is PBAS 1 and m_strCalledBases PBAS 2, so a file
-//    listing PBAS 2 first gives the record the as-called text.
+//    listing PBAS 2 first gives the record the as-called text. A '-' call
+//    becomes 'N' in the record's sequence (not in the trace data).
 //  - Channels: FWO_ 1 names the dyes of DATA 9 to 12 in file order; without
 //    FWO_ the usual order GATC is taken. A dye letter that FWO_ does not name
 //    leaves its channel missing.

@@ -92,9 +92,11 @@ CString ReadBases(TraceSource& src, const ScfHeader& h, uint16_t* pPeaks)
     return IsVersion3(h) ? ReadBasesV3(src, h, pPeaks) : ReadBasesV2(src, h, pPeaks);
 }
 
-void Replace(uint16_t*& pSlot, uint16_t* pNew)
+// Stores a new array in the host's record. Whatever was stored there is
+// the host's and stays untouched: a host may keep the arrays of an earlier
+// call, or store buffers of its own.
+void Store(uint16_t*& pSlot, uint16_t* pNew)
 {
-    delete[] pSlot;
     pSlot = pNew;
 }
 
@@ -128,10 +130,10 @@ void ReadSamplesV2(TraceSource& src, const ScfHeader& h, TRACEDATA2* pData)
         for (int c = 0; c < 4; ++c)
             channels[c][i] = nWidth == 1 ? p[c] : TraceBE16(p + 2 * c);
     }
-    Replace(pData->m_pTraceA, channels[0]);
-    Replace(pData->m_pTraceC, channels[1]);
-    Replace(pData->m_pTraceG, channels[2]);
-    Replace(pData->m_pTraceT, channels[3]);
+    Store(pData->m_pTraceA, channels[0]);
+    Store(pData->m_pTraceC, channels[1]);
+    Store(pData->m_pTraceG, channels[2]);
+    Store(pData->m_pTraceT, channels[3]);
     pData->m_nPoints = int32_t(nGot);
 }
 
@@ -164,7 +166,7 @@ int ReadSamplesV3(TraceSource& src, const ScfHeader& h, TRACEDATA2* pData)
             pData->m_nPoints = 0;
             return 0;
         }
-        Replace(*channels[c], nWidth == 1 ? DecodeChannel<uint8_t>(bytes.data(), nPoints)
+        Store(*channels[c], nWidth == 1 ? DecodeChannel<uint8_t>(bytes.data(), nPoints)
                                           : DecodeChannel<uint16_t>(bytes.data(), nPoints));
     }
     pData->m_nPoints = int32_t(nPoints);
@@ -208,8 +210,8 @@ int ScfHandler::ReadTraceData(TraceSource& src, TRACEDATA2* pData)
     const CString strBases = ReadBases(src, h, pPeaks);
     uint16_t* pCalledPeaks = new uint16_t[nSlots];
     std::copy(pPeaks, pPeaks + nSlots, pCalledPeaks);
-    Replace(pData->m_pPeaks, pPeaks);
-    Replace(pData->m_pCalledPeaks, pCalledPeaks);
+    Store(pData->m_pPeaks, pPeaks);
+    Store(pData->m_pCalledPeaks, pCalledPeaks);
     pData->m_strBases = strBases;
     pData->m_strCalledBases = strBases;
 
@@ -225,7 +227,8 @@ int ScfHandler::ReadTraceData(TraceSource& src, TRACEDATA2* pData)
 int ScfHandler::GetSeqArray(CPtrArray* pArray)
 {
     FileTraceSource src(m_pFile);
-    const CString strText = ReadSequenceText(src);
+    CString strText = ReadSequenceText(src);
+    CallsAsSequence(strText);
     auto* pSeq = new CSequence;
     pSeq->m_strName = GetFileTitleFromPath(m_pFile->GetFilePath());
     pSeq->m_strDescription = "SCF Sequencer data";

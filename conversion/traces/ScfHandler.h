@@ -14,8 +14,9 @@
 //  - Peak positions are cut to their low 16 bits.
 //  - Clip points, comments, code set, private data and base probabilities are
 //    not read. The record's name is the file title as it stands.
-//  - Base letters are taken as stored: io_lib, for one, writes an N call as
-//    '-'.
+//  - Base letters are taken as stored in the trace data; io_lib, for one,
+//    writes an N call as '-', which the record's sequence turns into 'N'
+//    (a '-' there would be taken for a gap and removed on export).
 //  - Hostile files: counts are limited to what the file can hold before
 //    anything is allocated. Version 3 base data cut short leaves the base
 //    strings empty; version 3 samples cut short make GetTraceData answer 0

@@ -11,6 +11,9 @@
 //
 // Ownership: a reader allocates each array with new[] and stores it here; from
 // then on the record owns it and frees it with delete[] in its destructor.
+// A reader never frees a pointer it finds stored: a host that calls
+// GetTraceData again on the same record frees (or keeps) the earlier arrays
+// itself, for instance with Free() first.
 // Records cannot be copied (two copies would free the same arrays); they can
 // be moved.
 

@@ -43,3 +43,8 @@ size_t FileTraceSource::ReadAt(uint64_t nOffset, void* pDest, size_t nCount)
     }
     return nDone;
 }
+
+void CallsAsSequence(CString& strCalls)
+{
+    strCalls.Replace('-', 'N');
+}

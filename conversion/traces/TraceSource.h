@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/String.h"
+
 class CFile;
 
 class TraceSource
@@ -60,6 +62,12 @@ private:
     uint64_t m_nLength;
     int m_bWasText;
 };
+
+// A trace-derived record's sequence from the base calls: an unknown call
+// stored as '-' (io_lib and other tools write N that way) becomes 'N', so
+// that the sequence keeps one letter per call, lines up with the trace and
+// counts as ambiguous when trimmed. The trace data keep the calls as stored.
+void CallsAsSequence(CString& strCalls);
 
 // Big-endian helpers shared by the readers.
 inline uint32_t TraceBE32(const uint8_t* p)

@@ -24,6 +24,31 @@ protected:
     ScopedBackend use;
 };
 
+// A host class derived from the window may call and override the protected
+// background handler.
+class HostProgress : public HVProgressWnd
+{
+public:
+    BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        ++m_nCalls;
+        return HVProgressWnd::OnEraseBkgnd(pDC);
+    }
+    int m_nCalls = 0;
+};
+
+TEST_F(PrivateProgressTest, EraseBackgroundFillsTheClipBoxWithButtonFace)
+{
+    HostProgress wnd;
+    CDC dc;
+    dc.SetClipBox(CRect(2, 3, 40, 50));
+    EXPECT_TRUE(wnd.OnEraseBkgnd(&dc));
+    EXPECT_EQ(wnd.m_nCalls, 1);
+    EXPECT_EQ(dc.GetFillCount(), 1);
+    EXPECT_EQ(dc.GetLastFillRect(), CRect(2, 3, 40, 50));
+    EXPECT_EQ(dc.GetLastFillColor(), ::GetSysColor(COLOR_BTNFACE));
+}
+
 TEST_F(PrivateProgressTest, WindowIsTopmost)
 {
     HVProgressWnd wnd(nullptr, "Reading", 0);

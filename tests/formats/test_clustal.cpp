@@ -36,6 +36,18 @@ TEST_F(ClustalWriter, ExactBytes)
                          "\n\n");
 }
 
+TEST_F(ClustalWriter, BlanksInNamesAreWrittenAsUnderscores)
+{
+    SilentAlignment(1);
+    Records recs;
+    recs.Add("my seq one", "ACGT");
+    recs.Add(" lead\ttab", "ACGA");
+    int nResult = 0;
+    EXPECT_EQ(WriteBytesOf(kClustal, recs, &nResult),
+              std::string(kHeader) + "my_seq_one       ACGT\n_lead_tab        ACGA\n\n\n");
+    EXPECT_EQ(nResult, 1);
+}
+
 TEST_F(ClustalWriter, SingleRecordKeepsItsText)
 {
     SilentAlignment(0, true, true, true);   // no processing for a single record
@@ -74,8 +86,14 @@ TEST_F(ClustalReader, BlockAndNameRules)
         {"CLUSTAL W\n\nseq1            ACGTACGTAC 10\nseq2            TTTTTTTTTT 10\n"
          "                **  *\n\nseq1            GGGG 14\nseq2            CCCC 14\n",
          {{"seq1", "ACGTACGTACGGGG"}, {"seq2", "TTTTTTTTTTCCCC"}}},
-        // A name of 16 or more characters leaks its tail into the text.
-        {"CLUSTAL\nabcdefghijklmnopQRS ACGT\n", {{"abcdefghijklmnop", "QRSACGT"}}},
+        // A name longer than the 16-column field (ClustalW writes up to 30)
+        // is the whole first word, in every block; a word of exactly 16
+        // characters and a name that fits keep the column split.
+        {"CLUSTAL W (1.83)\n\ngi|14150838|gb|AAK54648.1|AF37      MSEKLQ\nshort           MSEKLA\n\n"
+         "gi|14150838|gb|AAK54648.1|AF37      VVGG\nshort           VVGA\n",
+         {{"gi|14150838|gb|AAK54648.1|AF37", "MSEKLQVVGG"}, {"short", "MSEKLAVVGA"}}},
+        {"CLUSTAL\nabcdefghijklmnop ACGT\nabcdefghijklmnopQRS\tAC GT\n",
+         {{"abcdefghijklmnop", "ACGT"}, {"abcdefghijklmnopQRS", "ACGT"}}},
         // Names come from the first block only.
         {"CLUSTAL\n\na               AC\nb               GT\n\nzzz             GG\nyyy             CC\n",
          {{"a", "ACGG"}, {"b", "GTCC"}}},
@@ -147,18 +165,18 @@ TEST_F(ClustalCorpus, ReadsAsThePeersDo)
 {
     if (!HaveCorpus())
         GTEST_SKIP() << "corpus folder not found: " << CorpusDir();
-    // Names longer than the 16-column name field leak into the text (the
-    // reader's fixed field), so for those files only count and names compare.
+    // Names longer than the 16-column name field (ClustalW's up to 30) are
+    // read whole, so those files compare in full too.
     const CorpusCheck checks[] = {
         {"clustal/bioperl_testaln.clustalw", kClustal, 16, Compare::All},
-        {"clustal/bioruby_example1-seqnos.aln", kClustal, 16, Compare::Names},
-        {"clustal/clustalw.aln", kClustal, 16, Compare::Names},
-        {"clustal/hedgehog.aln", kClustal, 16, Compare::Names},
+        {"clustal/bioruby_example1-seqnos.aln", kClustal, 0, Compare::All},
+        {"clustal/clustalw.aln", kClustal, 0, Compare::All},
+        {"clustal/hedgehog.aln", kClustal, 0, Compare::All},
         // Kalign's header says "ClustalW", not "CLUSTAL", and its 14-column
         // name field puts text inside our 16-column one.
         {"clustal/kalign.aln", -1, 16, Compare::Count},
         {"clustal/odd_consensus.aln", kClustal, 16, Compare::All},
-        {"clustal/opuntia.aln", kClustal, 16, Compare::Names},
+        {"clustal/opuntia.aln", kClustal, 0, Compare::All},
     };
     for (const CorpusCheck& check : checks)
         CheckCorpus<ClustalHandler>(check);

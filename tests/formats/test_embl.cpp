@@ -16,7 +16,10 @@ TEST(EmblReader, Rules)
         {"name is the ID line's second word; last DE wins; primary accession; SQ block to '//'",
          "ID   X56734; SV 1; linear; mRNA\nAC   X56734; S46826;\nAC   S99999;\nDE   first line\nDE   second line\n"
          "SQ   Sequence 8 BP;\n     aaacaaacca acgt        12\n//\n",
-         {{"X56734;", "second line", "X56734", "aaacaaaccaacgt"}}},
+         {{"X56734", "second line", "X56734", "aaacaaaccaacgt"}}},
+        {"old-style ID lines keep their word; only a ';' that ends it is dropped",
+         "ID   HSCYC   standard; DNA\n//\nID   A;B x\n//\nID   ; x\n//\n",
+         {{"HSCYC", "", "", ""}, {"A;B", "", "", ""}, {"", "", "", ""}}},
         {"ID alone gives no name; the block ends at '//' anywhere in a line",
          "ID\nSQ\n ACGT\n ACGG//junk\n",
          {{"", "", "", "ACGT"}}},
@@ -84,6 +87,15 @@ TEST(EmblCorpus, RecordsMatchPeers)
         GTEST_SKIP() << "corpus folder absent: " << CorpusDir();
     // CON entries carry no SQ block: our rule gives them no sequence, while
     // Biopython reports the length the CO line assembles.
-    CheckCorpus("embl/", {}, {{"embl/Human_contigs.embl#0", 0}, {"embl/Human_contigs.embl#1", 0}});
+    // The ";" that ends the name word of today's ID lines is no part of the
+    // name (the raw word keeps it; the peer's name does not).
+    std::map<std::string, std::string> names;
+    for (const Expected& e : LoadExpected("embl/"))
+    {
+        if (!e.rawName.empty() && e.rawName.back() == ';')
+            names[e.file + "#" + std::to_string(e.nRec)] = e.rawName.substr(0, e.rawName.size() - 1);
+    }
+    EXPECT_FALSE(names.empty());
+    CheckCorpus("embl/", names, {{"embl/Human_contigs.embl#0", 0}, {"embl/Human_contigs.embl#1", 0}});
     CheckCorpus("swissprot/", {});
 }

@@ -53,8 +53,15 @@ TEST(GenBankReader, Rules)
         std::vector<std::vector<std::string>> records; // name, description, accession, sequence
     } cases[] = {
         {"short LOCUS line has no name; names come from columns 13-22",
-         "LOCUS       short\n//\nLOCUS       AB12345678XYZ 5 bp\nORIGIN\n        1 acgta\n//\n",
-         {{"", "", "", ""}, {"AB12345678", "", "", "acgta"}}},
+         "LOCUS       short\n//\nLOCUS       AB1234     5 bp\nORIGIN\n        1 acgta\n//\n",
+         {{"", "", "", ""}, {"AB1234", "", "", "acgta"}}},
+        {"a name that fills columns 13-22 and runs on is taken whole",
+         "LOCUS       NZ_CP009072          4654 bp    DNA     circular CON 18-MAY-2021\n//\n"
+         "LOCUS       AB12345678XYZ 5 bp\n//\nLOCUS       GHGH01000000 0 rc\n//\n",
+         {{"NZ_CP009072", "", "", ""}, {"AB12345678XYZ", "", "", ""}, {"GHGH01000000", "", "", ""}}},
+        {"old layout: a 7-digit length right after a 10-character name is no part of it",
+         "LOCUS       ABCDEFGHIJ1234567 bp    DNA\n//\nLOCUS       ABCDEFGHIJ 1234567 bp\n//\n",
+         {{"ABCDEFGHIJ", "", "", ""}, {"ABCDEFGHIJ", "", "", ""}}},
         {"'-' reads as empty",
          "LOCUS       X1                 4 bp\nDEFINITION  -\nACCESSION   -\nORIGIN\n 1 ACGT\n//\n",
          {{"X1", "", "", "ACGT"}}},
@@ -132,7 +139,43 @@ TEST(GenBankWriter, ProteinEmptyAndLongRecords)
               "//\n");
     EXPECT_NE(text.find("BASE COUNT        0 a      0 c      0 g      0 t      0 others\nORIGIN      \n//\n"),
               std::string::npos);
-    EXPECT_NE(text.find("LOCUS       big                   123456 bp"), std::string::npos);
+    EXPECT_NE(text.find("LOCUS       big                  1234567 bp"), std::string::npos);
+}
+
+TEST(GenBankWriter, LocusLineGrowsInsteadOfCutting)
+{
+    FixedClock clock;
+    SilentExport();
+    const struct
+    {
+        const char* name;
+        int nLength;
+        std::string locus;   // up to the unit; the unit ends at column 43 when it can
+    } cases[] = {
+        {"AB000001", 123456, "LOCUS       AB000001" + std::string(14, ' ') + "123456 bp "},
+        {"chr", 2229817, "LOCUS       chr" + std::string(18, ' ') + "2229817 bp "},
+        {"NZ_CP009072", 4654, "LOCUS       NZ_CP009072" + std::string(13, ' ') + "4654 bp "},
+        {"a_name_of_twenty_six_chars", 2229817, std::string("LOCUS       a_name_of_twenty_six_chars 2229817 bp ")},
+    };
+    for (const auto& c : cases)
+    {
+        Records recs;
+        recs.Add(c.name, "ACGT").m_nLength = c.nLength;
+        const std::string path = ScratchDir() + "/locus.gb";
+        ASSERT_EQ(WriteFile(path, 9, recs), 1);
+        const std::string text = ReadBytes(path);
+        EXPECT_EQ(text.substr(0, c.locus.size()), c.locus) << c.name;
+        // The columns after the unit keep their places relative to it.
+        EXPECT_EQ(text.substr(c.locus.size() - 1, 12), "    DNA     ") << c.name;
+        EXPECT_STREQ(GenBankHandler::ReadLocusName(text.substr(0, text.find('\n')).c_str()), c.name);
+    }
+
+    // IBI: the 7-column length field grows by the blank a 7-digit length needs.
+    Records ibi;
+    ibi.Add("ABCDEFGHIJ", "ACGT").m_nLength = 2229817;
+    const std::string path = ScratchDir() + "/locus.seq";
+    ASSERT_EQ(WriteFile(path, 13, ibi), 1);
+    EXPECT_EQ(ReadBytes(path).substr(0, 43), "LOCUS       ABCDEFGHIJ 2229817 bp    DNA   ");
 }
 
 TEST(GenBankWriter, DefinitionWrapsAt68AndReadsBack)

@@ -7,6 +7,11 @@ find the same names (as our writers shorten them) and the same aligned texts
 (compared without regard to case and gap symbol). The MSF checksums we write
 must equal those seqret writes for the same aligned texts.
 
+A protein alignment whose names hold blanks and Nexus punctuation (read from
+PIR, whose names may hold them) goes into Nexus and Clustal: the Nexus data
+type must be one the peers know, quoted Nexus names must read back whole and
+Clustal names come out with "_" for blanks.
+
 Usage: test_interop_align.py TESSELON_CLI
 Exit 77 (skipped) when neither Biopython nor seqret is installed.
 """
@@ -42,6 +47,16 @@ RECORDS = [
 
 # For the checksums: EMBOSS writes terminal gaps as "~" and sums that form,
 # while our writer writes every gap as ".", so these texts have inner gaps only.
+# Protein, with names that are not one word. Read from PIR, where a name is
+# the whole rest of the header line.
+NAMED_RECORDS = [
+    ("seq one", "MKVLAAG-IVGLLW"),
+    ("it's", "MKVLSAG-IVGLLW"),
+    ("a-b (x)", "MKVL-AGGIVGLLW"),
+    ("plain", "MKVLAAGAIVGLLW"),
+]
+
+
 CHECKSUM_RECORDS = [
     ("first", "ATGCGTACGT--ACGTTAGC" * 3 + "acgtac"),
     ("second", "ATGC-TACGTAAACGT.AGC" * 3 + "ACG~AC"),
@@ -85,6 +100,13 @@ KNOWN_REFUSALS = {
     # Biopython wants a "!!NA_MULTIPLE_ALIGNMENT" / "PileUp" line before the
     # MSF header; our header line is the GCG one without it (seqret reads it).
     ("Biopython", "msf"),
+}
+
+# EMBOSS 6.6 matches the matrix names of a Nexus file against its taxlabels
+# without removing quotes, so it reports any quoted name as an unknown taxon
+# (it writes such names unquoted itself, which other readers split).
+KNOWN_NAMED_REFUSALS = {
+    ("seqret", "nexus"),
 }
 
 
@@ -154,6 +176,38 @@ def main():
                     failures.append("%s reads our %s as %r, expected %r" % (peer, fmt, got, want))
                 else:
                     print("ok: %s reads our %s" % (peer, fmt))
+
+        pir = os.path.join(tmp, "named.pir")
+        with open(pir, "w") as f:
+            for name, seq in NAMED_RECORDS:
+                f.write(">P1;%s\nprotein\n%s\n" % (name, seq))
+        for fmt, ext in (("nexus", "nex"), ("clustal", "aln")):
+            out = os.path.join(tmp, "named." + ext)
+            run([cli, "convert", pir, out, "--to", fmt, "--line-end", "lf", "--pad"])
+            if fmt == "nexus":
+                with open(out) as f:
+                    if "datatype=protein" not in f.read():
+                        failures.append("our protein Nexus does not say datatype=protein")
+                want = [(n, canon(s)) for n, s in NAMED_RECORDS]
+            else:
+                want = [(n[:11].replace(" ", "_"), canon(s)) for n, s in NAMED_RECORDS]
+            readers = []
+            if AlignIO is not None:
+                readers.append(("Biopython", read_biopython))
+            if have_seqret:
+                readers.append(("seqret", read_seqret))
+            for peer, reader in readers:
+                if (peer, fmt) in KNOWN_NAMED_REFUSALS:
+                    continue
+                try:
+                    got = reader(out, fmt)
+                except Exception as e:  # report, go on with the others
+                    failures.append("%s cannot read our %s with odd names: %s" % (peer, fmt, e))
+                    continue
+                if got != want:
+                    failures.append("%s reads our %s with odd names as %r, expected %r" % (peer, fmt, got, want))
+                else:
+                    print("ok: %s reads our %s with odd names" % (peer, fmt))
 
         if have_seqret:
             source = os.path.join(tmp, "check.fa")

@@ -9,6 +9,8 @@ Every corpus file in a plain sequence format is converted with the built
 `tesselon convert` to FASTA and to GenBank; Biopython reads each output, and
 its records must carry the names, sequences (case aside) and lengths that `tesselon read`
 gives for the input (after the degapping the writers apply by default).
+GenBank names longer than the LOCUS line's 10 name columns must come back
+whole: the writer widens the line rather than cutting them.
 
 Usage: test_interop_plain.py TESSELON_CLI CORPUS_DIR SCRATCH_DIR
 """
@@ -82,7 +84,8 @@ def main():
                     names = unique_names([r["name"] for r in records], 255)
                     got_names = [b.id for b in back]
                 else:
-                    names = [r["name"][:10].strip() for r in records]
+                    # LOCUS lines carry the whole name, however long.
+                    names = [r["name"].strip() for r in records]
                     got_names = [b.name for b in back]
                 got = [str(b.seq) for b in back]
                 problems = []

@@ -47,10 +47,35 @@ TEST_F(NexusWriter, ExactBytes)
     recs.Add("p2", "AC--G", "", SEQTYPE_DNA);
     int nResult = 0;
     EXPECT_EQ(WriteBytesOf(kNexus, recs, &nResult),
-              "#NEXUS\n\nbegin taxa;\n\tdimensions ntax=2;\n\ttaxlabels\nfirst one\np2\n;\nend;\n\n"
-              "begin characters;\n\tdimensions nchar=5;\n\tformat datatype=amino missing=X gap=-;\n\tmatrix\n"
-              "first one\nA-C-G\np2\nAC--G\n\t;\nend;\nbegin assumptions;\n\toptions deftype=unord;\nend;");
+              "#NEXUS\n\nbegin taxa;\n\tdimensions ntax=2;\n\ttaxlabels\n'first one'\np2\n;\nend;\n\n"
+              "begin characters;\n\tdimensions nchar=5;\n\tformat datatype=protein missing=X gap=-;\n\tmatrix\n"
+              "'first one'\nA-C-G\np2\nAC--G\n\t;\nend;\nbegin assumptions;\n\toptions deftype=unord;\nend;");
     EXPECT_EQ(nResult, 1);
+}
+
+TEST_F(NexusWriter, NamesThatAreNotOneWordAreQuoted)
+{
+    SilentAlignment();
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain_name.1", "plain_name.1"},
+        {"two words", "'two words'"},
+        {"it's", "'it''s'"},
+        {"a-b", "'a-b'"},
+        {"x(1)", "'x(1)'"},
+        {"tab\there", "'tab\there'"},
+    };
+    for (const auto& c : cases)
+    {
+        Records recs;
+        recs.Add(c.first, "ACGT");
+        recs.Add("other", "ACGA");
+        int nResult = 0;
+        const std::string bytes = WriteBytesOf(kNexus, recs, &nResult);
+        ASSERT_EQ(nResult, 1) << c.first;
+        const std::string word = c.second;
+        EXPECT_NE(bytes.find("\ttaxlabels\n" + word + "\nother\n;"), std::string::npos) << c.first;
+        EXPECT_NE(bytes.find("\tmatrix\n" + word + "\nACGT\n"), std::string::npos) << c.first;
+    }
 }
 
 TEST_F(NexusWriter, MatrixLinesOfAHundred)
@@ -130,6 +155,11 @@ TEST_F(NexusReader, SequentialMatrix)
         {"#NEXUS\nbegin taxa;\ndimensions ntax=2;\ntaxlabels\ns1\ns2\n;\nend;\n"
          "begin data;\nformat datatype=dna;\nmatrix\ns1\nACGT\nGGs2GG\nTTTT\n;\n",
          2, {{"s1", "ACGT"}, {"s2", "TTTT"}}},
+        // A taxlabels line that is one quoted word names its record without
+        // the quotes; anything else is the name as it stands.
+        {"#NEXUS\nbegin taxa;\ndimensions ntax=3;\ntaxlabels\n'a b'\n'it''s'\n'x' 'y'\n;\nend;\n"
+         "begin data;\nformat datatype=dna;\nmatrix\n'a b'\nAC\n'it''s'\nGG\n'x' 'y'\nTT\n;\n",
+         3, {{"a b", "AC"}, {"it's", "GG"}, {"'x' 'y'", "TT"}}},
     };
     CheckReads(cases, std::size(cases));
 }
@@ -154,8 +184,8 @@ TEST_F(NexusRoundTrip, ReadsBackWithTheSequentialReader)
     std::string strLong;
     for (int i = 0; i < 230; ++i)
         strLong += "ACGTN"[i % 5];
-    recs.Add("alpha", strLong.c_str());
-    recs.Add("beta", "AC.GT~");
+    recs.Add("alpha one", strLong.c_str());
+    recs.Add("it's", "AC.GT~");
     recs.Add("gamma", "");
     const std::string path = ScratchDir() + "/round.nex";
     ASSERT_EQ(WriteFile(path, kNexus, recs), 1);
@@ -164,8 +194,8 @@ TEST_F(NexusRoundTrip, ReadsBackWithTheSequentialReader)
     int nResult = 0;
     ASSERT_EQ(ReadFile(path, back, &nResult), kNexus);
     ASSERT_EQ(nResult, 3);
-    EXPECT_STREQ(back[0].m_strName, "alpha");
-    EXPECT_STREQ(back[1].m_strName, "beta");
+    EXPECT_STREQ(back[0].m_strName, "alpha one");   // written in quotes, read without
+    EXPECT_STREQ(back[1].m_strName, "it's");
     EXPECT_STREQ(back[2].m_strName, "gamma");
     EXPECT_EQ(Str(back[0].m_strSequence), strLong);
     EXPECT_EQ(Str(back[1].m_strSequence), "AC-GT-" + std::string(224, '-'));

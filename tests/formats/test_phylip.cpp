@@ -49,6 +49,31 @@ TEST_F(PhylipWriter, LongNamesAndPadding)
     EXPECT_EQ(bytes, "    2      5\nEscheric  ACGTA\nb         AC---\n\n");
 }
 
+TEST_F(PhylipWriter, HeaderNumbersNeverRunTogether)
+{
+    // From 1,000,000 columns on the column count does not fit its field; a
+    // blank keeps it apart from the record count, and the file is still
+    // PHYLIP when read back.
+    SilentAlignment();
+    for (const int nColumns : {999999, 1000000})
+    {
+        Records recs;
+        recs.Add("one", std::string(static_cast<size_t>(nColumns), 'A').c_str());
+        int nResult = 0;
+        const std::string bytes = WriteBytesOf(kPhylip, recs, &nResult, "wide.phy");
+        ASSERT_EQ(nResult, 1);
+        EXPECT_EQ(bytes.substr(0, bytes.find('\n')), nColumns == 999999 ? "    1 999999" : "    1 1000000");
+        Records back;
+        int nRead = 0;
+        EXPECT_EQ(ReadFile(ScratchDir() + "/wide.phy", back, &nRead), kPhylip) << nColumns;
+        EXPECT_EQ(nRead, 1);
+        if (back.Size() == 1)
+        {
+            EXPECT_EQ(back[0].m_nLength, nColumns);
+        }
+    }
+}
+
 TEST_F(PhylipWriter, NothingWrittenWithoutColumns)
 {
     SilentAlignment(0);     // truncate to the shortest text, which is empty

@@ -20,6 +20,10 @@ TEST(PirReader, Rules)
          ">DL;A\nACGT\nGG\n>DL;B\n\nTT\n", {{"A", "ACGT", "GG"}, {"B", "", "TT"}}},
         {"a header as description line swallows that entry",
          ">DL;A\n>DL;B\nTT\n", {{"A", ">DL;B", "TT"}, {"", "", ""}}},
+        {"annotation lines of a full entry (a letter and ';') are not sequence",
+         ">P1;CCHU\ncytochrome c\nMGDVEKGKKI FVQK*\nC;Species: Homo sapiens (man)\nR;Evans, M.J.\n"
+         "A;Title: cytochrome c\nF;1-104/Product: cytochrome c\nc;lower case too\n>P1;X\nx\n;A\nA;\n",
+         {{"CCHU", "cytochrome c", "MGDVEKGKKIFVQK*"}, {"X", "x", ";A"}}},
         {"empty lines and lines before the first header ignored; empty name after ';'",
          "junk\n\n>DL;\nd\n\nAC\n\nGT\n", {{"", "d", "ACGT"}}},
     };

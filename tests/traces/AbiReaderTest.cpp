@@ -2,6 +2,7 @@
 // base calls, and files that lie about their sizes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,12 +91,15 @@ TEST(AbiReader, ShorterChannelsAreHeldToThePointCount)
 
 TEST(AbiReader, ReusedRecordStaysConsistent)
 {
-    // A second read replaces the arrays it finds (the old ones are freed) and
-    // keeps those it does not: here G, and with it the point count.
+    // A second read stores new arrays and frees none it finds: the arrays of
+    // the first read stay the host's, which may go on using them (here it
+    // keeps A, T and C and frees them itself). A slot the file does not fill
+    // keeps its array: here G, and with it the point count.
     TRACEDATA2 data;
     ReadData(TypicalAbi().Build(), data);
     ASSERT_EQ(data.m_nPoints, 110);
     const uint16_t* pOldG = data.m_pTraceG;
+    const std::unique_ptr<uint16_t[]> oldA(data.m_pTraceA), oldT(data.m_pTraceT), oldC(data.m_pTraceC);
 
     AbiBuilder small;
     small.Inline("FWO_", 1, 2, 1, 4, {'N', 'A', 'T', 'C'});
@@ -104,6 +108,9 @@ TEST(AbiReader, ReusedRecordStaysConsistent)
     small.Shorts("DATA", 12, {9, 9});
     ReadData(small.Build(), data);
     EXPECT_EQ(data.m_pTraceG, pOldG);
+    EXPECT_NE(data.m_pTraceA, oldA.get());
+    EXPECT_EQ(oldA[109], 10 * 100 + 109);    // still the host's, untouched
+    EXPECT_EQ(oldC[119], 12 * 100 + 119);
     EXPECT_EQ(data.m_nPoints, 110);
     EXPECT_EQ(data.m_pTraceA[2], 7);
     EXPECT_EQ(data.m_pTraceA[109], 0);

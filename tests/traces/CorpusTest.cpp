@@ -3,6 +3,7 @@
 // io_lib's scf_dump for SCF).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -166,15 +167,24 @@ TEST(TraceCorpus, ScfFilesAgreeWithScfDump)
         const auto* seq = static_cast<CSequence*>(o.records[0]);
         EXPECT_STREQ(seq->m_strName, fs::path(r.file).stem().c_str());   // full stops kept
         EXPECT_STREQ(seq->m_strDescription, "SCF Sequencer data");
+        // The record's sequence reads as io_lib's extract_seq reads it (an
+        // N call stored as '-' is N); the trace data keep the raw letters
+        // scf_dump shows.
         const std::string text(seq->m_strSequence);
-        EXPECT_EQ(int(text.size()), r.length);
-        EXPECT_EQ(Head(text), r.first10);
-        EXPECT_EQ(Tail(text), r.last10);
+        EXPECT_EQ(int(text.size()), std::stoi(r.extra.at("extract_seq_len")));
+        EXPECT_EQ(Head(text), r.extra.at("extract_seq_first10"));
+        EXPECT_EQ(Tail(text), r.extra.at("extract_seq_last10"));
 
         TRACEDATA2 data;
         ASSERT_EQ(o.seqio.GetTraceData(&data), 1);
-        EXPECT_EQ(std::string(data.m_strBases), text);
-        EXPECT_EQ(std::string(data.m_strCalledBases), text);
+        const std::string bases(data.m_strBases);
+        EXPECT_EQ(int(bases.size()), r.length);
+        EXPECT_EQ(Head(bases), r.first10);
+        EXPECT_EQ(Tail(bases), r.last10);
+        std::string calls = bases;
+        std::replace(calls.begin(), calls.end(), '-', 'N');
+        EXPECT_EQ(calls, text);
+        EXPECT_EQ(std::string(data.m_strCalledBases), bases);
         EXPECT_EQ(data.m_nPoints, std::stoi(r.extra.at("samples")));
         const auto peaks = Split(r.extra.at("first_peaks"), ',');
         for (size_t i = 0; i < peaks.size(); ++i) {

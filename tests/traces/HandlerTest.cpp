@@ -88,6 +88,37 @@ TEST_F(TraceHandler, RecordNames)
     }
 }
 
+TEST_F(TraceHandler, UnknownCallsAreNInTheRecordOnly)
+{
+    // io_lib writes an N call as '-': as a record's sequence it would be taken
+    // for a gap and removed on export, so the record says N; the trace data
+    // keep the calls as stored.
+    AbiBuilder abi;
+    abi.Chars("PBAS", 1, "AC-G-");
+    ScfImage scf;
+    scf.channels = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
+    scf.bases = "-AT";
+    scf.peaks = {0, 1, 2};
+    const std::pair<std::string, const char*> files[] = {
+        {Write("calls.ab1", abi.Build()), "ACNGN"},
+        {Write("calls.scf", BuildScf(scf)), "NAT"},
+    };
+    for (const auto& [path, expected] : files) {
+        CSeqio seqio;
+        ASSERT_EQ(seqio.Open(path.c_str(), 0, 0, 0), 1);
+        CPtrArray records;
+        ASSERT_EQ(seqio.GetSeqArray(&records), 1);
+        auto* pSeq = static_cast<CSequence*>(records[0]);
+        EXPECT_STREQ(pSeq->m_strSequence, expected) << path;
+        EXPECT_EQ(pSeq->m_nLength, int(std::strlen(expected))) << path;
+        delete pSeq;
+        TRACEDATA2 data;
+        ASSERT_EQ(seqio.GetTraceData(&data), 1);
+        EXPECT_EQ(std::string(data.m_strBases).find('-') != std::string::npos, true) << path;
+        EXPECT_EQ(data.m_strBases.GetLength(), int(std::strlen(expected))) << path;
+    }
+}
+
 TEST_F(TraceHandler, EmptyDirectoryStillGivesARecord)
 {
     Bytes bytes = AbiBuilder().Build();

@@ -200,6 +200,30 @@ TEST(ScfReader, HostileHeaderFields)
     }
 }
 
+TEST(ScfReader, BuffersTheHostStoredAreNotFreed)
+{
+    // A host that stored buffers of its own (here on the stack) gets new
+    // arrays in every slot; its buffers are neither freed nor written.
+    ScfImage image;
+    image.channels = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+    image.bases = "AC";
+    image.peaks = {0, 1};
+    const Bytes file = BuildScf(image);
+    uint16_t own[6][2] = {{11, 11}, {12, 12}, {13, 13}, {14, 14}, {15, 15}, {16, 16}};
+    TRACEDATA2 data;
+    uint16_t** slots[6] = {&data.m_pTraceG, &data.m_pTraceA, &data.m_pTraceT,
+                           &data.m_pTraceC, &data.m_pPeaks,  &data.m_pCalledPeaks};
+    for (int i = 0; i < 6; ++i)
+        *slots[i] = own[i];
+    ASSERT_EQ(ReadData(file, data), 1);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NE(*slots[i], own[i]) << i;
+        EXPECT_EQ(own[i][0], 11 + i) << i;
+    }
+    EXPECT_EQ(data.m_pTraceA[0], 1);
+    EXPECT_EQ(data.m_pCalledPeaks[1], 1);
+}
+
 TEST(ScfReader, EveryTruncationIsSafe)
 {
     for (bool layout3 : {true, false}) {

@@ -123,7 +123,9 @@ def scf_checks(tool, path, failures):
     if trace["info"] is not None:
         failures.append(f"{name}: SCF files have no run information")
     rec = run_json(tool, "read", "--json", path)[0]
-    expect("record sequence", rec["sequence"], bases)
+    # The record's sequence is the calls with an N stored as '-' read as N,
+    # as io_lib's extract_seq reads them.
+    expect("record sequence", rec["sequence"], bases.replace("-", "N"))
 
 
 def main():

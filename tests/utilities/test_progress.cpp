@@ -40,6 +40,26 @@ protected:
     ScopedBackend use;
 };
 
+// A host class derived from the exported window may call and override the
+// protected background handler.
+class HostProgress : public HVProgressWnd
+{
+public:
+    BOOL OnEraseBkgnd(CDC* pDC) { return HVProgressWnd::OnEraseBkgnd(pDC); }
+};
+
+TEST_F(ProgressTest, EraseBackgroundFillsTheClipBoxWithButtonFace)
+{
+    HostProgress wnd;
+    CDC dc;
+    dc.SetClipBox(CRect(0, 0, 390, 120));
+    EXPECT_TRUE(wnd.OnEraseBkgnd(&dc));
+    EXPECT_EQ(dc.GetFillCount(), 1);
+    EXPECT_EQ(dc.GetLastFillRect(), CRect(0, 0, 390, 120));
+    EXPECT_EQ(dc.GetLastFillColor(), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_FALSE(wnd.OnEraseBkgnd(nullptr));
+}
+
 TEST_F(ProgressTest, CreateBuildsTheWindowAndItsThreeControls)
 {
     HVProgressWnd wnd;
