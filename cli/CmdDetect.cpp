@@ -1,7 +1,8 @@
 // `tesselon detect FILE...`: PATH<TAB>INDEX<TAB>NAME per file, in argument
 // order, recognised exactly as CSeqio::Open does it (-1 Unknown when not
 // recognised). A recognised format without a reader still gets its index.
-// Exit 3 when any file is unrecognised, unreadable or refused.
+// Exit 3 when any file is unrecognised, unreadable or refused. "-" reads
+// standard input; gzip/BGZF files are recognised from their content.
 
 #include "cli/Commands.h"
 #include "cli/InputFile.h"
@@ -16,10 +17,12 @@ namespace
 
 int DetectOne(const std::string& path)
 {
+    InputFile input;
     CSeqio seqio;
-    const int code = OpenForReading(seqio, path, false);
+    const int code = input.Open(seqio, path, false);
     const int nFormat = seqio.GetFormat();
-    std::cout << path << '\t' << nFormat << '\t' << seqio.GetFormatName(nFormat) << '\n';
+    std::cout << (TerminalOutput() ? CliPrintable(path) : path) << '\t' << nFormat << '\t'
+              << seqio.GetFormatName(nFormat) << '\n';
     return code;
 }
 

@@ -1,12 +1,17 @@
-// `tesselon read FILE [--json]`: the records of a file in record order.
+// `tesselon read FILE [--json] [--from FORMAT]`: the records of a file in
+// record order ("-": standard input; gzip/BGZF decompressed).
 // Text: a header line, then per record
-//   INDEX<TAB>NAME<TAB>LENGTH<TAB>TYPE<TAB>FLAGS<TAB>ACCESSION<TAB>DESCRIPTION
-// JSON: an array of {name, description, accession, length, type, flags,
-// gi (integer or null), sequence}; texts pass through byte for byte.
-// Errors (missing, unreadable, unrecognised file) are one line each.
+//   INDEX<TAB>NAME<TAB>LENGTH<TAB>TYPE<TAB>TYPE_NAME<TAB>FLAGS<TAB>ACCESSION<TAB>DESCRIPTION
+// with TYPE_NAME one of DNA, RNA, protein, nucleotide (ambiguous DNA/RNA),
+// unknown; on a terminal, control bytes in texts print as \xNN.
+// JSON: an array of {name, description, accession, length, type, type_name,
+// flags, gi (integer or null), sequence}; texts pass through byte for byte.
+// Errors (missing, unreadable, unrecognised file) are one line each; a file
+// from which no record could be read exits 3, like `convert`.
 
 #include "cli/CliHost.h"
 #include "cli/Commands.h"
+#include "cli/FormatArg.h"
 #include "cli/InputFile.h"
 #include "cli/Json.h"
 #include "conversion/Sequence.h"
@@ -23,6 +28,38 @@ std::string Str(const CString& s)
     return std::string(static_cast<const char*>(s), static_cast<size_t>(s.GetLength()));
 }
 
+// A text field of the table: on a terminal control bytes are escaped; in a
+// pipe, tabs and line ends would still break the columns, so those are.
+std::string Field(const CString& s)
+{
+    std::string text = Str(s);
+    if (TerminalOutput())
+        return CliPrintable(text);
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+const char* TypeName(int nType)
+{
+    switch (nType)
+    {
+    case SEQTYPE_DNA:
+        return "DNA";
+    case SEQTYPE_RNA:
+        return "RNA";
+    case SEQTYPE_PROTEIN:
+        return "protein";
+    case SEQTYPE_NUCLEOTIDE:
+        return "nucleotide";
+    case SEQTYPE_UNKNOWN:
+        return "unknown";
+    default:
+        return "-";
+    }
+}
+
 void PrintJson(const CPtrArray& records)
 {
     JsonWriter json;
@@ -36,6 +73,7 @@ void PrintJson(const CPtrArray& records)
             .Member("accession", Str(seq->m_strAccession))
             .Member("length", seq->m_nLength)
             .Member("type", seq->m_nType)
+            .Member("type_name", TypeName(seq->m_nType))
             .Member("flags", seq->m_nFlags)
             .Key("gi");
         if (seq->m_pGenInfo != nullptr)
@@ -50,20 +88,27 @@ void PrintJson(const CPtrArray& records)
 
 void PrintTable(const CPtrArray& records)
 {
-    std::cout << "#\tNAME\tLENGTH\tTYPE\tFLAGS\tACCESSION\tDESCRIPTION\n";
+    std::cout << "#\tNAME\tLENGTH\tTYPE\tTYPE_NAME\tFLAGS\tACCESSION\tDESCRIPTION\n";
     for (int i = 0; i < static_cast<int>(records.GetSize()); ++i)
     {
         const CSequence* seq = static_cast<const CSequence*>(records[i]);
-        std::cout << i << '\t' << Str(seq->m_strName) << '\t' << seq->m_nLength << '\t' << seq->m_nType << '\t'
-                  << seq->m_nFlags << '\t' << Str(seq->m_strAccession) << '\t' << Str(seq->m_strDescription)
-                  << '\n';
+        std::cout << i << '\t' << Field(seq->m_strName) << '\t' << seq->m_nLength << '\t' << seq->m_nType << '\t'
+                  << TypeName(seq->m_nType) << '\t' << seq->m_nFlags << '\t' << Field(seq->m_strAccession) << '\t'
+                  << Field(seq->m_strDescription) << '\n';
     }
 }
 
-int RunRead(const std::string& path, bool bJson)
+int RunRead(const std::string& path, bool bJson, const std::string& from)
 {
+    int nFrom = -1;
+    if (!from.empty() && (nFrom = ParseFormatArg(from)) < 0)
+    {
+        CliError(from, "unknown format for --from (tesselon formats lists them)");
+        return CLI_EXIT_USAGE;
+    }
+    InputFile input;
     CSeqio seqio;
-    if (const int code = OpenForReading(seqio, path); code != CLI_EXIT_DONE)
+    if (const int code = input.Open(seqio, path, true, nFrom); code != CLI_EXIT_DONE)
         return code;
     CPtrArray records;
     try
@@ -88,6 +133,11 @@ int RunRead(const std::string& path, bool bJson)
         CliError(path, "cancelled");
         return CLI_EXIT_NOT_WRITTEN;
     }
+    if (records.GetSize() == 0)
+    {
+        CliError(path, "no sequences read");
+        return CLI_EXIT_UNREADABLE;
+    }
     if (bJson)
         PrintJson(records);
     else
@@ -104,10 +154,13 @@ void AddReadCommand(CLI::App& app)
     {
         std::string file;
         bool json = false;
+        std::string from;
     };
     auto args = std::make_shared<Args>();
     CLI::App* cmd = app.add_subcommand("read", "Print the records of a sequence file");
-    cmd->add_option("FILE", args->file, "The file to read")->required();
+    cmd->add_option("FILE", args->file, "The file to read (- for standard input)")->required();
     cmd->add_flag("--json", args->json, "Print a JSON array");
-    cmd->callback([args]() { Finish(RunRead(args->file, args->json)); });
+    cmd->add_option("--from", args->from, "Read the file as this format instead of recognising it")
+        ->type_name("FORMAT");
+    cmd->callback([args]() { Finish(RunRead(args->file, args->json, args->from)); });
 }

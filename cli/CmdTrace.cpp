@@ -155,8 +155,9 @@ int RunTrace(const std::string& path, bool bJson, const std::string& svgOut)
         CliError(path, "--json and --svg - both write to standard output");
         return CLI_EXIT_USAGE;
     }
+    InputFile input;
     CSeqio seqio;
-    if (const int code = OpenForReading(seqio, path); code != CLI_EXIT_DONE)
+    if (const int code = input.Open(seqio, path); code != CLI_EXIT_DONE)
         return code;
     if (!seqio.IsTraceData(seqio.GetFormat())) {
         CliError(path, std::string(seqio.GetFormatName(seqio.GetFormat())) + " is not a trace format");

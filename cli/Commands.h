@@ -25,8 +25,22 @@ inline void Finish(int code)
         throw CLI::RuntimeError(code);
 }
 
-// Prints "tesselon: <subject>: <message>" on standard error.
+// Prints "tesselon: <subject>: <message>" on standard error (control bytes
+// of the subject escaped).
 void CliError(const std::string& subject, const std::string& message);
+
+// Prints "tesselon: <text>" on standard error unless --quiet was given.
+void CliNote(const std::string& text);
+
+// True when --quiet was given.
+bool CliQuiet();
+
+// True when standard output is a terminal: texts from files are then
+// printed through CliPrintable.
+bool TerminalOutput();
+
+// `text` with control bytes (below 0x20, and 0x7F) written as \xNN.
+std::string CliPrintable(const std::string& text);
 
 void AddFormatsCommand(CLI::App& app);
 void AddDetectCommand(CLI::App& app);

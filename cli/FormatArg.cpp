@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <vector>
 
 namespace
 {
@@ -15,12 +16,21 @@ struct Alias
     int nFormat;
 };
 
-// The first alias of each index is the one FormatAlias gives.
-constexpr std::array<Alias, 32> kAliases{{
+// The first alias of each index is the one FormatAlias gives; the others
+// are the names and file extensions users type.
+constexpr std::array<Alias, 51> kAliases{{
     {"abi", 0},
+    {"ab1", 0},
     {"asn", 1},
     {"clustal", 2},
+    {"aln", 2},
+    {"clustalw", 2},
     {"fasta", 3},
+    {"fa", 3},
+    {"fna", 3},
+    {"faa", 3},
+    {"fas", 3},
+    {"fsa", 3},
     {"sequin", 4},
     {"dcse", 5},
     {"dnasis", 6},
@@ -28,6 +38,8 @@ constexpr std::array<Alias, 32> kAliases{{
     {"embl", 8},
     {"genbank", 9},
     {"gb", 9},
+    {"gbk", 9},
+    {"genpept", 9},
     {"gcg", 10},
     {"gcg9", 11},
     {"gde", 12},
@@ -38,20 +50,27 @@ constexpr std::array<Alias, 32> kAliases{{
     {"macaw", 15},
     {"msf", 16},
     {"nexus", 17},
+    {"nex", 17},
     {"paup", 17},
     {"phylip", 18},
+    {"phy", 18},
+    {"phylip-interleaved", 18},
     {"phylip-sequential", 19},
     {"pir", 20},
     {"nbrf", 20},
     {"scf", 21},
     {"strider", 22},
     {"swissprot", 23},
+    {"sp", 23},
+    {"swiss", 23},
+    {"uniprot", 23},
     {"treecon", 24},
     {"strider-binary", 25},
+    {"xdna", 25},
     {"dnastar-fasta", 26},
+    {"fasta-strict", 27},
+    {"strict-fasta", 27},
 }};
-
-constexpr Alias kStrict{"fasta-strict", 27};
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -80,18 +99,23 @@ int ParseFormatArg(std::string_view text)
     for (int i = 0; i < nCount; ++i)
         if (EqualNoCase(text, seqio.GetFormatName(i)))
             return i;
-    if (EqualNoCase(text, kStrict.name))
-        return kStrict.nFormat;
     for (const Alias& alias : kAliases)
         if (EqualNoCase(text, alias.name))
             return alias.nFormat;
     return -1;
 }
 
+std::vector<std::string_view> FormatAliases(int nFormat)
+{
+    std::vector<std::string_view> names;
+    for (const Alias& alias : kAliases)
+        if (alias.nFormat == nFormat)
+            names.push_back(alias.name);
+    return names;
+}
+
 std::string_view FormatAlias(int nFormat)
 {
-    if (nFormat == kStrict.nFormat)
-        return kStrict.name;
     for (const Alias& alias : kAliases)
         if (alias.nFormat == nFormat)
             return alias.name;

@@ -6,9 +6,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The format index that `text` names, or -1 when it names none.
 int ParseFormatArg(std::string_view text);
 
 // The short alias of a format index, or "" when it has none.
 std::string_view FormatAlias(int nFormat);
+
+// Every alias of a format index, the one FormatAlias gives first.
+std::vector<std::string_view> FormatAliases(int nFormat);

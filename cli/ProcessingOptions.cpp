@@ -28,6 +28,7 @@ struct ParsedOptions
     bool bRemoveEmpty = false;
     bool bRemoveGaps = false;
     bool bRemoveOthers = false;
+    bool bKeepColumns = false;
     std::string trim5;
     std::string trim3;
 };
@@ -171,13 +172,22 @@ void AddProcessingOptions(CLI::App& convert)
         .add_flag("--remove-non-nucleotide-columns", options.bRemoveOthers,
                   "Remove alignment columns holding characters other than A, C, G, T, U and gaps")
         ->group(group);
+    convert
+        .add_flag("--keep-columns", options.bKeepColumns,
+                  "Remove no alignment columns, whatever the stored settings say")
+        ->group(group)
+        ->excludes("--remove-empty-columns")
+        ->excludes("--remove-gap-columns")
+        ->excludes("--remove-non-nucleotide-columns");
     convert.add_option("--trim-5", options.trim5, "Cut N bases from the 5' end of trace-derived sequences")
         ->type_name("N")
         ->group(group);
     convert
         .add_option("--trim-3", options.trim3,
-                    "Cut the 3' end of trace-derived sequences: fixed:N keeps N bases, auto:WINDOW:COUNT cuts at "
-                    "the first N opening a window of WINDOW bases with COUNT N's")
+                    "Cut the 3' end of trace-derived sequences (before the 5' cut; sequences of 30 bases or "
+                    "fewer stay whole): fixed:N keeps the first N bases of the called sequence; auto:WINDOW:COUNT "
+                    "searches from base 31 on and cuts from the first N that opens a window of WINDOW bases holding "
+                    "at least COUNT N's")
         ->type_name("fixed:N|auto:WINDOW:COUNT")
         ->group(group);
 }
@@ -194,7 +204,13 @@ int ApplyProcessingOptions()
     }
 
     const bool bAlignment = options.bPad || options.bTruncate || options.bRemoveEmpty || options.bRemoveGaps ||
-                            options.bRemoveOthers;
+                            options.bRemoveOthers || options.bKeepColumns;
+    if (options.bKeepColumns)
+    {
+        pApp->WriteProfileInt("Alignments", "RemEmpty", 0);
+        pApp->WriteProfileInt("Alignments", "RemGaps", 0);
+        pApp->WriteProfileInt("Alignments", "RemOthers", 0);
+    }
     if (options.bPad || options.bTruncate)
         pApp->WriteProfileInt("Alignments", "SizeOpt", options.bPad ? 1 : 0);
     if (options.bRemoveEmpty)

@@ -8,31 +8,117 @@
 // standard error and whose progress windows draw as a one-line bar when
 // standard error is a terminal; Ctrl-C as the Escape key of a running
 // progress window; SOURCE_DATE_EPOCH as the clock for dates written to files.
+// `-q/--quiet` keeps the notes and the progress line off standard error.
+// `tesselon --write-docs DIR` (not listed) writes the manual page and the bash
+// completion, both made from the option definitions below.
 
 #include "cli/CliHost.h"
 #include "cli/Commands.h"
+#include "cli/Docs.h"
 #include "conversion/Seqio.h"
 #include "platform/afx.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef TESSELON_VERSION_STRING
 #define TESSELON_VERSION_STRING "0"
 #endif
 
+namespace
+{
+
+bool g_bQuiet = false;
+
+}  // namespace
+
+bool CliQuiet()
+{
+    return g_bQuiet;
+}
+
 void CliError(const std::string& subject, const std::string& message)
 {
     std::cout.flush();
     // On a terminal, a progress line may stand where the message goes.
-    if (::isatty(STDERR_FILENO))
-        std::cerr << "\r\x1b[K";
-    std::cerr << "tesselon: " << subject << ": " << message << std::endl;
+    const std::string erase = ::isatty(STDERR_FILENO) ? "\r\x1b[K" : "";
+    CliHost::WriteStderr(erase + "tesselon: " + CliPrintable(subject) + ": " + message + "\n");
+}
+
+void CliNote(const std::string& text)
+{
+    if (g_bQuiet)
+        return;
+    std::cout.flush();
+    CliHost::WriteStderr("tesselon: " + text + "\n");
+}
+
+bool TerminalOutput()
+{
+    static const bool bTerminal = ::isatty(STDOUT_FILENO) == 1;
+    return bTerminal;
+}
+
+std::string CliPrintable(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const unsigned char c : text)
+    {
+        if (c < 0x20 || c == 0x7f)
+        {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02X", static_cast<unsigned>(c));
+            out += esc;
+        }
+        else
+        {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 namespace
 {
+
+// --profile names a file that may be missing (it then counts as empty), but
+// its folder must exist.
+std::string CheckProfilePath(const std::string& path)
+{
+    const std::string::size_type nSlash = path.find_last_of('/');
+    if (nSlash == std::string::npos || nSlash == 0)
+        return {};
+    const std::string folder = path.substr(0, nSlash);
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) != 0)
+        return "folder " + folder + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return folder + " is not a folder";
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return path + " is a folder";
+    return {};
+}
+
+// The first word of the command line that is not an option of `tesselon`
+// itself: the subcommand's name, or "" when there is none.
+std::string FirstCommandWord(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--profile")
+            ++i;
+        else if (arg.empty() || arg[0] != '-')
+            return arg;
+    }
+    return {};
+}
 
 std::string VersionText()
 {
@@ -44,12 +130,16 @@ std::string VersionText()
 
 int main(int argc, char** argv)
 {
+    CliHost::InstallSignalHandlers();
     CLI::App app{"Reads, recognises and converts sequence files.", "tesselon"};
     app.set_version_flag("--version", VersionText());
     app.require_subcommand(1);
     app.fallthrough();
     std::string profilePath;
-    app.add_option("--profile", profilePath, "Profile (INI) file to use instead of the user's");
+    app.add_option("--profile", profilePath, "Settings (INI) file to use instead of ~/.config/Tesselon/Tesselon.ini")
+        ->type_name("FILE")
+        ->check(CLI::Validator(CheckProfilePath, "", "profile path"));
+    app.add_flag("-q,--quiet", g_bQuiet, "No notes and no progress line on standard error, only errors");
 
     AddFormatsCommand(app);
     AddDetectCommand(app);
@@ -59,8 +149,22 @@ int main(int argc, char** argv)
 
     // The host needs --profile, so it starts once parsing is complete and
     // before the chosen subcommand's callback runs.
+    if (argc == 3 && std::string(argv[1]) == "--write-docs")
+        return WriteDocs(app, argv[2]) ? CLI_EXIT_DONE : CLI_EXIT_NOT_WRITTEN;
+    if (const std::string word = FirstCommandWord(argc, argv); !word.empty())
+    {
+        bool bKnown = false;
+        for (const CLI::App* sub : app.get_subcommands({}))
+            bKnown = bKnown || sub->get_name() == word;
+        if (!bKnown)
+        {
+            CliError(word, "unknown command (tesselon --help lists the commands)");
+            return CLI_EXIT_USAGE;
+        }
+    }
+
     CliHost host;
-    app.parse_complete_callback([&]() { host.Start(profilePath); });
+    app.parse_complete_callback([&]() { host.Start(profilePath, g_bQuiet); });
     try
     {
         app.parse(argc, argv);

@@ -140,6 +140,32 @@ int CSeqio::Open(const char* lpszFileName, int nOpenFlags, int nFormat, unsigned
     return 1;
 }
 
+int CSeqio::OpenAs(const char* lpszFileName, int nFormat)
+{
+    if (lpszFileName == nullptr || nFormat < 0 || nFormat >= SEQIO_FORMAT_COUNT)
+        return 0;
+    CheckExtention(lpszFileName);
+    std::unique_ptr<HVStdioFile> pFile;
+    try
+    {
+        pFile = std::make_unique<HVStdioFile>(lpszFileName, CFile::modeRead);
+    }
+    catch (CException&)
+    {
+        return 0;
+    }
+    DeleteHandler();
+    m_strFileName = lpszFileName;
+    SelectMode(pFile.get());
+    pFile->SeekToBegin();
+    m_nFormat = nFormat;
+    m_pHandler = CreateFormatHandler(m_nFormat, pFile.get(), lpszFileName);
+    if (m_pHandler == nullptr)
+        return 0;
+    pFile.release();
+    return 1;
+}
+
 void CSeqio::SetReadFeatureTable(int bRead)
 {
     if (m_pHandler != nullptr)

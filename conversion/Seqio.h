@@ -62,6 +62,12 @@ public:
 
     // Opening and the file.
     int Open(const char* lpszFileName, int nOpenFlags, int nFormat, unsigned int nLineEnd);
+    // Opens a file for reading as the format nFormat says, without
+    // recognition: the extension check, line-end detection and the handler
+    // for nFormat, as Open does for reading. Returns 1 when the handler is
+    // ready; 0 when the file cannot be opened, nFormat is outside the
+    // catalogue or has no handler.
+    int OpenAs(const char* lpszFileName, int nFormat);
     void SetReadFeatureTable(int bRead);
     int IsOpen();
     void Close();

@@ -137,7 +137,7 @@ TEST(Read, JsonRecordsOfAFastaFile)
     const CliRun run = RunCli({"read", kExamples + "/example.fasta", "--json"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out.rfind("[{\"name\":\"demo1\",\"description\":\"Short made-up nucleotide sequence for the tesselon "
-                            "demo\",\"accession\":\"\",\"length\":88,\"type\":1,\"flags\":0,\"gi\":null,"
+                            "demo\",\"accession\":\"\",\"length\":88,\"type\":1,\"type_name\":\"DNA\",\"flags\":0,\"gi\":null,"
                             "\"sequence\":\"ACGTACGG",
                             0),
               0u)
@@ -150,8 +150,9 @@ TEST(Read, TextTable)
 {
     const CliRun run = RunCli({"read", kExamples + "/example.gb"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "#\tNAME\tLENGTH\tTYPE\tFLAGS\tACCESSION\tDESCRIPTION\n"
-                       "0\tDEMO0001\t60\t1\t0\tDEMO0001\tMade-up demonstration sequence for the tesselon command.\n");
+    EXPECT_EQ(run.out, "#\tNAME\tLENGTH\tTYPE\tTYPE_NAME\tFLAGS\tACCESSION\tDESCRIPTION\n"
+                       "0\tDEMO0001\t60\t1\tDNA\t0\tDEMO0001\tMade-up demonstration sequence for the tesselon "
+                       "command.\n");
 }
 
 TEST(Read, TextBytesPassThroughAndInvalidUtf8IsEscaped)
@@ -175,8 +176,8 @@ TEST(Read, ErrorsAreOneLineNamingTheFile)
     const Case cases[] = {
         {dir.Path() + "/missing.gb", 3, "No such file or directory"},
         {dir.Path(), 3, "Is a directory"},
-        {dir.Write("words.txt", "no sequence here\n"), 3, "format not recognised"},
-        {dir.Write("empty.fasta", ""), 3, "format not recognised"},
+        {dir.Write("words.txt", "no sequence here\n"), 3, "format not recognised (--from FORMAT reads it as FORMAT)"},
+        {dir.Write("empty.fasta", ""), 3, "format not recognised (--from FORMAT reads it as FORMAT)"},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,36 @@
+#pragma once
+// What the stored settings did to the records on their way out, one note per
+// kind, so that a conversion never changes data without saying so:
+// gaps removed, an alignment padded or truncated, columns removed, records
+// renamed, records written without a sequence.
+//
+// The writers work on copies the command never sees, so the notes are worked
+// out from the records read, the settings in force and the dialogs the
+// write ran (which show which steps took place), with the same rules the
+// export steps apply.
+
+#include <string>
+#include <vector>
+
+class CSequence;
+
+struct WriteFacts
+{
+    bool bDegapRan = false;  // the degap step asked (or applied its setting)
+    bool bAlignRan = false;  // the alignment step asked (or applied its settings)
+    int nDegapOpt = 0;       // 0 degap, 1 leave the gaps
+    int nSizeOpt = 1;        // 0 truncate, 1 pad
+    bool bRemEmpty = false;
+    bool bRemGaps = false;
+    bool bRemOthers = false;
+    int nNameLimit = 0;      // longest name of the format's unique names, 0: no renaming
+    std::string formatName;
+};
+
+// The notes for `records` as written (only the first when the format holds
+// one record), without the "tesselon: " prefix.
+std::vector<std::string> WriteNotes(const std::vector<const CSequence*>& records, const WriteFacts& facts);
+
+// The name limit of the writers that give every record a unique name (0 for
+// the others).
+int UniqueNameLimit(int nFormat);
