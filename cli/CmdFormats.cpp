@@ -1,7 +1,8 @@
 // `tesselon formats [--json]`: the format catalogue in catalogue order.
-// Text: INDEX<TAB>NAME<TAB>PROTEIN_EXT<TAB>NUCLEOTIDE_EXT<TAB>0xFLAGS<TAB>capabilities
+// Text: a header line, then
+//   INDEX<TAB>NAME<TAB>PROTEIN_EXT<TAB>NUCLEOTIDE_EXT<TAB>0xFLAGS<TAB>capabilities<TAB>aliases
 // JSON: an array of {index, name, protein_extension, nucleotide_extension,
-// flags, capabilities}.
+// flags, capabilities, aliases}.
 //
 // `--readable`, `--writable` and `--mask M` select the formats whose flags
 // hold every one of those bits and list them, in the same shapes, in the
@@ -12,6 +13,7 @@
 // JSON: {import, export}.
 
 #include "cli/Commands.h"
+#include "cli/FormatArg.h"
 #include "cli/Json.h"
 #include "conversion/Seqio.h"
 
@@ -150,22 +152,29 @@ void RunFormats(const FormatsArgs& args)
                 .BeginArray();
             for (const std::string& name : CapabilityNames(flags))
                 json.String(name);
+            json.EndArray().Key("aliases").BeginArray();
+            for (const std::string_view alias : FormatAliases(i))
+                json.String(alias);
             json.EndArray().EndObject();
         }
         json.EndArray();
         std::cout << json.Text() << '\n';
         return;
     }
+    std::cout << "#\tNAME\tPROTEIN_EXT\tNUCLEOTIDE_EXT\tFLAGS\tCAPABILITIES\tALIASES\n";
     for (const int i : formats)
     {
         const unsigned flags = FormatFlags(seqio, i);
         std::string caps;
         for (const std::string& name : CapabilityNames(flags))
             caps += (caps.empty() ? "" : ",") + name;
+        std::string aliases;
+        for (const std::string_view alias : FormatAliases(i))
+            aliases += (aliases.empty() ? "" : ",") + std::string(alias);
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%04X", flags);
         std::cout << i << '\t' << seqio.GetFormatName(i) << '\t' << seqio.GetFormatExt(i, 1) << '\t'
-                  << seqio.GetFormatExt(i, 0) << '\t' << hex << '\t' << caps << '\n';
+                  << seqio.GetFormatExt(i, 0) << '\t' << hex << '\t' << caps << '\t' << aliases << '\n';
     }
 }
 

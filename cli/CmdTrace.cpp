@@ -7,6 +7,8 @@
 // max_value, channels (the letters of the channels present), bases and
 // called_bases. Control bytes in values print as \xNN.
 // JSON: {"info": {...} or null, "points", "max_value",
+// (in "info", lane and peak_spacing are numbers and run_date is YYYY-MM-DD
+// where the file's values allow, texts otherwise)
 // "traces": {"G", "A", "T", "C": arrays or null}, "bases", "called_bases",
 // "peaks", "called_peaks" (arrays, one per base, or null)}.
 // --svg OUT writes the plot to OUT ("-": standard output, then nothing else
@@ -89,6 +91,41 @@ void ValuesOrNull(JsonWriter& json, const uint16_t* values, int count)
     json.EndArray();
 }
 
+// "2/19/2009" as "2009-02-19"; other texts as they are.
+std::string IsoDate(const std::string& text)
+{
+    unsigned m = 0, d = 0, y = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%u/%u/%u%c", &m, &d, &y, &rest) != 3 || m < 1 || m > 12 || d < 1 || d > 31 ||
+        y > 9999)
+        return text;
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04u-%02u-%02u", y, m, d);
+    return iso;
+}
+
+// "13.840000" as 13.84; "15" as 15.
+std::string TrimNumber(std::string text)
+{
+    if (text.find('.') != std::string::npos && text.find_first_of("eE") == std::string::npos)
+    {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+void InfoMember(JsonWriter& json, const char* key, const std::string& value)
+{
+    json.Key(key);
+    const std::string k = key;
+    if ((k == "lane" || k == "peak_spacing") && json.Number(TrimNumber(value)))
+        return;
+    json.String(k == "run_date" ? IsoDate(value) : value);
+}
+
 void PrintJson(const TRACEDATA2& data, const _TRACEINF* info)
 {
     JsonWriter json;
@@ -96,7 +133,7 @@ void PrintJson(const TRACEDATA2& data, const _TRACEINF* info)
     if (info) {
         json.BeginObject();
         for (const InfoField& f : kInfoFields)
-            json.Member(f.key, Str(info->*f.member));
+            InfoMember(json, f.key, Str(info->*f.member));
         json.EndObject();
     } else {
         json.Null();
@@ -211,7 +248,7 @@ void AddTraceCommand(CLI::App& app)
     };
     auto args = std::make_shared<Args>();
     CLI::App* cmd = app.add_subcommand("trace", "Print the trace data of an ABI or SCF file");
-    cmd->add_option("FILE", args->file, "The trace file")->required();
+    cmd->add_option("FILE", args->file, "The trace file (- for standard input)")->required();
     cmd->add_flag("--json", args->json, "Print JSON");
     cmd->add_option("--svg", args->svg, "Write a chromatogram plot as SVG to this file (- for standard output)");
     cmd->callback([args]() { Finish(RunTrace(args->file, args->json, args->svg)); });

@@ -49,6 +49,12 @@ std::vector<const CLI::Option*> VisibleOptions(const CLI::App& app, bool bPositi
     return options;
 }
 
+// Flags have no type name; every option with a value has one.
+bool TakesValue(const CLI::Option* opt)
+{
+    return !opt->get_type_name().empty();
+}
+
 // "--to FORMAT", "-q, --quiet", "IN".
 std::string OptionSynopsis(const CLI::Option* opt)
 {
@@ -59,13 +65,12 @@ std::string OptionSynopsis(const CLI::Option* opt)
         names += (names.empty() ? "\\fB\\-" : ", \\fB\\-") + Roff(s) + "\\fR";
     for (const std::string& l : opt->get_lnames())
         names += (names.empty() ? "\\fB\\-\\-" : ", \\fB\\-\\-") + Roff(l) + "\\fR";
-    if (opt->get_type_size_max() > 0 || opt->get_expected_max() > 0)
+    if (TakesValue(opt))
     {
         std::string type = opt->get_type_name();
-        if (type.empty() || type == "TEXT")
+        if (type == "TEXT")
             type = "VALUE";
-        if (type != "BOOLEAN" && opt->get_type_size_max() > 0)
-            names += " \\fI" + Roff(type) + "\\fR";
+        names += " \\fI" + Roff(type) + "\\fR";
     }
     return names;
 }
@@ -88,9 +93,9 @@ std::vector<std::string> LongNames(const CLI::App& app, bool bValueOnly)
     std::vector<std::string> names;
     for (const CLI::Option* opt : app.get_options())
     {
-        if (opt->get_positional())
+        if (opt->get_positional() || (!bValueOnly && opt->get_name() == "--help" && app.get_parent() != nullptr))
             continue;
-        const bool bValue = opt->get_type_size_max() > 0;
+        const bool bValue = TakesValue(opt);
         if (bValueOnly && !bValue)
             continue;
         for (const std::string& s : opt->get_snames())

@@ -179,3 +179,39 @@ JsonWriter& JsonWriter::Null()
     m_out += "null";
     return *this;
 }
+
+bool JsonWriter::Number(std::string_view text)
+{
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    const size_t nInt = digits();
+    if (nInt == 0 || (nInt > 1 && text[i - nInt] == '0'))
+        return false;
+    if (i < text.size() && text[i] == '.')
+    {
+        ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+    {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i != text.size())
+        return false;
+    BeforeValue();
+    m_out.append(text);
+    return true;
+}

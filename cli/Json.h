@@ -27,6 +27,9 @@ public:
     JsonWriter& Int(long long value);
     JsonWriter& Bool(bool value);
     JsonWriter& Null();
+    // A number given as text ("13.84", "-2e5"); false (and nothing
+    // written) when the text is not a JSON number.
+    bool Number(std::string_view text);
 
     // Key and value in one call.
     JsonWriter& Member(std::string_view key, std::string_view text) { return Key(key).String(text); }

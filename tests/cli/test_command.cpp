@@ -57,24 +57,27 @@ TEST(Formats, JsonListsTheCatalogueInOrder)
     EXPECT_EQ(n, 28u);
     EXPECT_NE(run.out.find("{\"index\":0,\"name\":\"ABI\",\"protein_extension\":\"abi\",\"nucleotide_extension\":\"abi\","
                            "\"flags\":4561,\"capabilities\":[\"read\",\"tracedata\",\"binary\",\"recognized\","
-                           "\"nucleotideonly\",\"singleseq\"]}"),
+                           "\"nucleotideonly\",\"singleseq\"],\"aliases\":[\"abi\",\"ab1\"]}"),
               std::string::npos);
     EXPECT_NE(run.out.find("{\"index\":13,\"name\":\"IBI/Pustell\",\"protein_extension\":\"aa\","
                            "\"nucleotide_extension\":\"seq\",\"flags\":4226,\"capabilities\":[\"write\",\"recognized\","
-                           "\"singleseq\"]}"),
+                           "\"singleseq\"],\"aliases\":[\"ibi\",\"pustell\"]}"),
               std::string::npos);
     EXPECT_NE(run.out.find("{\"index\":19,\"name\":\"PHYLIP Sequential\",\"protein_extension\":\"phy\","
-                           "\"nucleotide_extension\":\"phy\",\"flags\":0,\"capabilities\":[]}"),
+                           "\"nucleotide_extension\":\"phy\",\"flags\":0,\"capabilities\":[],\"aliases\":[\"phylip-sequential\"]}"),
               std::string::npos);
 }
 
-TEST(Formats, TextHasOneLinePerFormat)
+TEST(Formats, TextHasAHeaderAndOneLinePerFormat)
 {
     const CliRun run = RunCli({"formats"});
     ASSERT_EQ(run.code, 0);
-    EXPECT_EQ(CountLines(run.out), 28u);
-    EXPECT_NE(run.out.find("27\tFASTA (Strict)\taa\tnt\t0x1886\twrite,multiple,recognized,array,singleseq\n"),
+    EXPECT_EQ(CountLines(run.out), 29u);
+    EXPECT_EQ(run.out.rfind("#\tNAME\tPROTEIN_EXT\tNUCLEOTIDE_EXT\tFLAGS\tCAPABILITIES\tALIASES\n", 0), 0u);
+    EXPECT_NE(run.out.find("27\tFASTA (Strict)\taa\tnt\t0x1886\twrite,multiple,recognized,array,singleseq\t"
+                           "fasta-strict,strict-fasta\n"),
               std::string::npos);
+    EXPECT_NE(run.out.find("\tfasta,fa,fna,faa,fas,fsa\n"), std::string::npos);
 }
 
 TEST(Detect, OneLinePerFileInArgumentOrder)

@@ -72,13 +72,13 @@ def abi_checks(tool, path, failures):
     if "MODL1" in raw:
         expect("machine", info["machine"], text(raw["MODL1"]))
     if "LANE1" in raw:
-        expect("lane", info["lane"], str(raw["LANE1"]))
+        expect("lane", info["lane"], int(raw["LANE1"]))
     if "RUND1" in raw:
         d = raw["RUND1"]
         y, m, day = (d.year, d.month, d.day) if hasattr(d, "year") else map(int, str(d).split("-"))
-        expect("run date", info["run_date"], f"{m}/{day}/{y}")
+        expect("run date", info["run_date"], f"{y:04d}-{m:02d}-{day:02d}")
     if "SPAC1" in raw:
-        expect("peak spacing", info["peak_spacing"], "%f" % raw["SPAC1"])
+        expect("peak spacing", "%f" % info["peak_spacing"], "%f" % raw["SPAC1"])
     expect("data range", info["data_range"], f"1 to {len(raw['DATA9'])}")
 
 
