@@ -1,5 +1,6 @@
 #include "RunCli.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +42,22 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
 CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText,
               const std::vector<std::pair<std::string, std::string>>& env)
 {
+    CliIo io;
+    io.stdinBytes = stdinText;
+    io.env = env;
+    return RunCliWith(args, io);
+}
+
+CliRun RunCliWith(const std::vector<std::string>& args, const CliIo& cliIo)
+{
     TempDir io;
-    const std::string outPath = io.Path() + "/out";
+    const std::string outPath = cliIo.stdoutAppend.empty() ? io.Path() + "/out" : cliIo.stdoutAppend;
     const std::string errPath = io.Path() + "/err";
-    const std::string inPath = io.Write("in", stdinText);
+    const std::string inPath = io.Write("in", cliIo.bStdinPipe ? std::string() : cliIo.stdinBytes);
+    const auto& env = cliIo.env;
+    int pipeFds[2] = {-1, -1};
+    if (cliIo.bStdinPipe && ::pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
 
     std::vector<std::string> argv{TESSELON_CLI};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -56,8 +69,13 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        const int in = ::open(inPath.c_str(), O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int in = pipeFds[0];
+        if (cliIo.bStdinPipe)
+            ::close(pipeFds[1]);
+        else
+            in = ::open(inPath.c_str(), O_RDONLY);
+        const int out = ::open(outPath.c_str(),
+                               O_WRONLY | O_CREAT | (cliIo.stdoutAppend.empty() ? O_TRUNC : O_APPEND), 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(in, 0);
         ::dup2(out, 1);
@@ -68,6 +86,22 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText
             ::setenv(name.c_str(), value.c_str(), 1);
         ::execv(cargv[0], cargv.data());
         ::_exit(127);
+    }
+    if (cliIo.bStdinPipe)
+    {
+        ::close(pipeFds[0]);
+        ::signal(SIGPIPE, SIG_IGN);  // the command may stop reading early
+        const char* p = cliIo.stdinBytes.data();
+        size_t n = cliIo.stdinBytes.size();
+        while (n > 0)
+        {
+            const ssize_t w = ::write(pipeFds[1], p, n);
+            if (w <= 0)
+                break;
+            p += w;
+            n -= static_cast<size_t>(w);
+        }
+        ::close(pipeFds[1]);
     }
     CliRun run;
     int status = 0;

@@ -15,6 +15,16 @@ struct CliRun
 CliRun RunCli(const std::vector<std::string>& args, const std::string& stdinText = "",
               const std::vector<std::pair<std::string, std::string>>& env = {});
 
+// How RunCliWith connects the command.
+struct CliIo
+{
+    std::string stdinBytes;
+    bool bStdinPipe = false;     // standard input is a pipe (else a file)
+    std::string stdoutAppend;    // standard output appends to this file (else a fresh file)
+    std::vector<std::pair<std::string, std::string>> env;
+};
+CliRun RunCliWith(const std::vector<std::string>& args, const CliIo& io);
+
 // A scratch folder, removed with the object.
 class TempDir
 {
