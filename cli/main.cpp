@@ -97,7 +97,7 @@ std::string CheckProfilePath(const std::string& path)
     const std::string folder = path.substr(0, nSlash);
     struct stat st{};
     if (::stat(folder.c_str(), &st) != 0)
-        return "folder " + folder + ": " + std::strerror(errno);
+        return errno == ENOENT ? "folder " + folder + " does not exist" : "folder " + folder + ": " + std::strerror(errno);
     if (!S_ISDIR(st.st_mode))
         return folder + " is not a folder";
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
