@@ -136,12 +136,36 @@ void CliBackend::EraseLine()
     m_nPercent = -1;
 }
 
+std::string CliBackend::EscapeControls(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const unsigned char c : text)
+    {
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f)
+        {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02X", static_cast<unsigned>(c));
+            out += esc;
+        }
+        else
+        {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void CliBackend::PrintMessageBox(const MessageBoxRecord& box)
 {
     EraseLine();
     std::string text(static_cast<const char*>(box.strText), static_cast<size_t>(box.strText.GetLength()));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    m_write(std::string(static_cast<const char*>(box.strCaption), static_cast<size_t>(box.strCaption.GetLength())) +
-            ": " + text + "\n");
+    // Messages quote names and lines from files: their control bytes must
+    // not reach the terminal.
+    m_write(EscapeControls(std::string(static_cast<const char*>(box.strCaption),
+                                       static_cast<size_t>(box.strCaption.GetLength())) +
+                           ": " + text) +
+            "\n");
 }

@@ -31,6 +31,9 @@ public:
     // percentage shown.
     static std::string RenderProgressLine(const CWnd& wnd, int nColumns, int* pnPercent = nullptr);
 
+    // `text` with control bytes other than line feed and tab as \xNN.
+    static std::string EscapeControls(const std::string& text);
+
 private:
     void PrintMessageBox(const MessageBoxRecord& box);
     void EraseLine();

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -94,6 +97,90 @@ TEST(Interrupt, CtrlCCancelsARead)
     ::waitpid(pid, nullptr, 0);
     ::close(master);
     FAIL() << "the command did not end; it printed: " << seen.substr(0, 500);
+}
+
+}  // namespace
+
+namespace
+{
+
+// Runs the command with standard error on a terminal; returns what the
+// terminal showed and the exit code.
+std::pair<std::string, int> RunOnTerminal(const std::vector<std::string>& args, const std::string& configHome)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return {"", -1};
+    const std::string slaveName = ::ptsname(master);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        const int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::dup2(slave, 2);
+        ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(TESSELON_CLI)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(TESSELON_CLI, argv.data());
+        ::_exit(127);
+    }
+    std::string seen;
+    int status = 0;
+    for (;;)
+    {
+        pollfd pfd{master, POLLIN, 0};
+        if (::poll(&pfd, 1, 100) > 0)
+        {
+            char buf[4096];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n > 0)
+                seen.append(buf, static_cast<size_t>(n));
+        }
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            break;
+    }
+    // What is still buffered.
+    pollfd pfd{master, POLLIN, 0};
+    while (::poll(&pfd, 1, 50) > 0)
+    {
+        char buf[4096];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        seen.append(buf, static_cast<size_t>(n));
+    }
+    ::close(master);
+    return {seen, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Progress, WritingShowsALineThatIsClearedAtTheEnd)
+{
+    TempDir dir;
+    std::string line;
+    for (int i = 0; i < 60; ++i)
+        line += "ACGTTGCA";
+    std::string text;
+    for (int i = 0; i < 30000; ++i)
+        text += ">rec" + std::to_string(i) + "\n" + line + "\n";
+    const std::string in = dir.Write("big.fa", text);
+    const std::string out = dir.Path() + "/big.gb";
+    const auto [seen, code] = RunOnTerminal({"convert", in, out, "--to", "genbank"}, dir.Path());
+    ASSERT_EQ(code, 0) << seen.substr(0, 500);
+    if (seen.find("Writing ") == std::string::npos)
+        GTEST_SKIP() << "the write was too quick for a progress line";
+    EXPECT_NE(seen.find("\rWriting " + out + "  "), std::string::npos);
+    // Erased before the closing message, and nothing drawn after it.
+    const size_t wrote = seen.find("tesselon: wrote 30000 records");
+    ASSERT_NE(wrote, std::string::npos) << seen.substr(0, 500);
+    EXPECT_EQ(seen.substr(wrote - 4, 4), "\r\x1b[K");
+    EXPECT_EQ(seen.find("Writing ", wrote), std::string::npos);
+
+    const auto [quiet, quietCode] = RunOnTerminal({"-q", "convert", in, out, "--to", "fasta"}, dir.Path());
+    EXPECT_EQ(quietCode, 0);
+    EXPECT_EQ(quiet, "");
 }
 
 }  // namespace

@@ -133,6 +133,10 @@ TEST(ProgressLine, NothingDrawnWhenNotATerminal)
     EXPECT_EQ(err, "");
     ui.DoMessageBox(nullptr, "text", "Caption", 0, 0);
     EXPECT_EQ(err, "Caption: text\n");
+    err.clear();
+    // A name from a file may carry terminal escapes.
+    ui.DoMessageBox(nullptr, "bad name \x1b[2J\rX\x7f\nline two\tend\r\n", "Caption", 0, 0);
+    EXPECT_EQ(err, "Caption: bad name \\x1B[2J\\x0DX\\x7F\nline two\tend\n");
 }
 
 }  // namespace
