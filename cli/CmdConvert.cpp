@@ -191,7 +191,9 @@ WriteFacts CollectFacts(const Target& target)
     facts.bRemEmpty = pApp->GetProfileInt("Alignments", "RemEmpty", 0) != 0;
     facts.bRemGaps = pApp->GetProfileInt("Alignments", "RemGaps", 0) != 0;
     facts.bRemOthers = pApp->GetProfileInt("Alignments", "RemOthers", 0) != 0;
-    facts.nNameLimit = UniqueNameLimit(target.nFormat);
+    const NameRule rule = NameRuleOf(target.nFormat);
+    facts.nNameLimit = rule.nLimit;
+    facts.bUniqueNames = rule.bUnique;
     facts.formatName = target.formatName;
     return facts;
 }

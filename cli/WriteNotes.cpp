@@ -101,19 +101,27 @@ int RemoveColumns(std::vector<std::string>& texts, size_t nLength, bool bAll, Te
 
 }  // namespace
 
-int UniqueNameLimit(int nFormat)
+NameRule NameRuleOf(int nFormat)
 {
     switch (nFormat)
     {
     case 3:   // FASTA
-        return 255;
+        return {255, true};
     case 16:  // MSF
     case 18:  // PHYLIP
     case 20:  // PIR/NBRF
     case 27:  // FASTA (Strict)
-        return 8;
+        return {8, true};
+    case 2:   // Clustal: the name column
+        return {11, false};
+    case 24:  // TreeCon
+        return {40, false};
+    case 7:   // DNAStar, GenBank, IBI/Pustell: the LOCUS line
+    case 9:
+    case 13:
+        return {10, false};
     default:
-        return 0;
+        return {};
     }
 }
 
@@ -174,7 +182,17 @@ std::vector<std::string> WriteNotes(const std::vector<const CSequence*>& records
                             " from the alignment (--keep-columns keeps them)");
     }
 
-    if (facts.nNameLimit > 0)
+    if (facts.nNameLimit > 0 && !facts.bUniqueNames)
+    {
+        const int nCut = static_cast<int>(std::count_if(records.begin(), records.end(), [&](const CSequence* seq) {
+            return seq->m_strName.GetLength() > facts.nNameLimit;
+        }));
+        if (nCut > 0)
+            notes.push_back("cut " + std::to_string(nCut) + (nCut == 1 ? " name" : " names") + " to " +
+                            std::to_string(facts.nNameLimit) + " characters, the longest " + facts.formatName +
+                            " holds");
+    }
+    if (facts.nNameLimit > 0 && facts.bUniqueNames)
     {
         const std::vector<std::string> names = UniqueNames(records, facts.nNameLimit);
         int nRenamed = 0;

@@ -23,7 +23,8 @@ struct WriteFacts
     bool bRemEmpty = false;
     bool bRemGaps = false;
     bool bRemOthers = false;
-    int nNameLimit = 0;      // longest name of the format's unique names, 0: no renaming
+    int nNameLimit = 0;      // longest name the format writes, 0: no limit
+    bool bUniqueNames = false;  // the writer also makes names unique and blank-free
     std::string formatName;
 };
 
@@ -31,6 +32,11 @@ struct WriteFacts
 // one record), without the "tesselon: " prefix.
 std::vector<std::string> WriteNotes(const std::vector<const CSequence*>& records, const WriteFacts& facts);
 
-// The name limit of the writers that give every record a unique name (0 for
-// the others).
-int UniqueNameLimit(int nFormat);
+// How a format's writer treats names: the longest name it writes (0: no
+// limit), and whether it makes them unique and free of blanks.
+struct NameRule
+{
+    int nLimit = 0;
+    bool bUnique = false;
+};
+NameRule NameRuleOf(int nFormat);

@@ -87,6 +87,7 @@ TEST(Notes, OneNotePerKindOfChange)
         {names, {"--to", "phylip"},
          {"note: renamed 2 records: PHYLIP Interleaved names are unique, at most 8 characters and without blanks"}},
         {names, {"--to", "fasta"}, {}},
+        {names, {"--to", "clustal"}, {"note: cut 2 names to 11 characters, the longest Clustal holds"}},
         {gapped, {"--to", "fasta", "-q"}, {}},
     };
     for (const Case& c : cases)
