@@ -1,5 +1,6 @@
 #include "cli/InputFile.h"
 
+#include "cli/CliHost.h"
 #include "cli/Commands.h"
 #include "conversion/Sequence.h"
 
@@ -87,6 +88,9 @@ int InputFile::Spool(const std::string& arg, bool bStdin)
     }
     std::string buffer(1 << 17, '\0');
     int code = CLI_EXIT_DONE;
+    // Copying (from a pipe that may never end) pumps no progress window:
+    // Ctrl-C ends the run at once, and the copy goes with it.
+    CliHost::SetEscapeOnInterrupt(false);
     for (;;)
     {
         const int n = ::gzread(gz, buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -118,6 +122,7 @@ int InputFile::Spool(const std::string& arg, bool bStdin)
             break;
         }
     }
+    CliHost::SetEscapeOnInterrupt(true);
     ::gzclose(gz);
     if (std::fclose(out) != 0 && code == CLI_EXIT_DONE)
     {
