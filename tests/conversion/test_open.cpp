@@ -114,6 +114,48 @@ TEST_F(OpenTest, ReadingARecognisedFile)
     ExpectOneBox("Tesselon.dll Error", "This feature is not implemented for this format");
 }
 
+TEST_F(OpenTest, OpenAsReadsWithTheNamedHandlerWithoutRecognition)
+{
+    // A Clustal alignment whose header line lacks the word recognition
+    // looks for (as Kalign writes it), with CR LF line ends.
+    const std::string strPath = WriteFile(
+        "kalign.aln", "Kalign (2.0) alignment in ClustalW format\r\n\r\n\r\n"
+                      "first           ACGTACGTAC\r\nsecond          ACGTTCGTAC\r\n");
+    CSeqio probe;
+    EXPECT_EQ(probe.Open(strPath.c_str(), CFile::modeRead, 0, 0), 0);
+    EXPECT_EQ(probe.GetFormat(), -1);
+
+    CSeqio seqio;
+    ASSERT_EQ(seqio.OpenAs(strPath.c_str(), 2), 1);
+    EXPECT_EQ(seqio.GetFormat(), 2);
+    CPtrArray arr;
+    EXPECT_EQ(seqio.GetSeqArray(&arr), 2);
+    ASSERT_EQ(arr.GetSize(), 2);
+    EXPECT_EQ(static_cast<CSequence*>(arr[1])->m_strSequence, "ACGTTCGTAC");   // no CR left over
+    DeleteRecords(arr);
+
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        int format;
+    };
+    const Case cases[] = {
+        {"below the catalogue", strPath, -1},
+        {"above the catalogue", strPath, SEQIO_FORMAT_COUNT},
+        {"no handler (GCG)", strPath, 10},
+        {"missing file", (m_dir / "missing.fa").string(), 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CSeqio failing;
+        EXPECT_EQ(failing.OpenAs(c.path.c_str(), c.format), 0);
+        EXPECT_EQ(failing.m_pHandler, nullptr);
+    }
+    EXPECT_TRUE(m_ui.MessageBoxes().empty());
+}
+
 TEST_F(OpenTest, ReadingFailuresReturnZeroQuietly)
 {
     struct Case
