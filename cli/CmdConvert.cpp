@@ -273,8 +273,8 @@ int ConvertOne(const ConvertArgs& args, const Target& target, const std::string&
         CliError(in, "no sequences read");
         return CLI_EXIT_UNREADABLE;
     }
-    CliNote("read " + Records(nRecords) + " from " + CliPrintable(in) + " (" + reader.GetFormatName(reader.GetFormat()) +
-            ")");
+    CliNote("read " + Records(nRecords) + " from " + (in == "-" ? std::string("standard input") : CliPrintable(in)) +
+            " (" + reader.GetFormatName(reader.GetFormat()) + ")");
 
     std::string outPath = out;
     if (outPath.empty())
@@ -309,9 +309,14 @@ int ConvertOne(const ConvertArgs& args, const Target& target, const std::string&
     int code = CLI_EXIT_DONE;
     bool bKeepPartial = false;
     ClearDialogRecords();
-    // No progress window listens while the writer runs: Ctrl-C ends the run
-    // at once, and the private folder goes with it.
+    // No progress window listens while the writer runs or the file is put
+    // in place (a FIFO may wait for its reader): Ctrl-C ends the run at
+    // once, and the private folder goes with it.
     CliHost::SetEscapeOnInterrupt(false);
+    struct EscapeAgain
+    {
+        ~EscapeAgain() { CliHost::SetEscapeOnInterrupt(true); }
+    } escapeAgain;
     try
     {
         WriteProgress progress(output.WritePath(), outPath == "-" ? std::string("standard output") : outPath);
@@ -341,7 +346,6 @@ int ConvertOne(const ConvertArgs& args, const Target& target, const std::string&
         CliError(e.m_strFileName.IsEmpty() ? outPath : std::string(e.m_strFileName), "file error");
         code = CLI_EXIT_NOT_WRITTEN;
     }
-    CliHost::SetEscapeOnInterrupt(true);
 
     // Entries confirmed before a cancel stay; an empty file does not. (The
     // writer's file is closed now: its conversion object is gone.)

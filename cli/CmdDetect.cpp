@@ -32,7 +32,7 @@ void AddDetectCommand(CLI::App& app)
 {
     auto files = std::make_shared<std::vector<std::string>>();
     CLI::App* cmd = app.add_subcommand("detect", "Recognise the format of files");
-    cmd->add_option("FILE", *files, "Files to recognise")->required();
+    cmd->add_option("FILE", *files, "Files to recognise (- for standard input)")->required();
     cmd->callback([files]() {
         int code = CLI_EXIT_DONE;
         for (const std::string& path : *files)

@@ -78,7 +78,7 @@ TEST(Inputs, StandardInputFromAPipeAndFromAFile)
         CliRun run = RunCliWith({"convert", "-", "-", "--to", "fasta"}, io);
         EXPECT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out.rfind(">DEMO0001\n", 0), 0u) << run.out;
-        EXPECT_NE(run.err.find("read 1 record from - (GenBank)"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("read 1 record from standard input (GenBank)"), std::string::npos) << run.err;
 
         run = RunCliWith({"detect", "-"}, io);
         EXPECT_EQ(run.out, "-\t9\tGenBank\n");

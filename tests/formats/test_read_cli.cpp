@@ -60,18 +60,19 @@ TEST(FormatsCommand, SelectionsAndFilters)
         const size_t nEnd = out.find('\n', nPos);
         const std::string line = out.substr(nPos, nEnd - nPos);
         const size_t t1 = line.find('\t');
-        names += line.substr(t1 + 1, line.find('\t', t1 + 1) - t1 - 1) + ";";
+        if (line[0] != '#')  // the header line
+            names += line.substr(t1 + 1, line.find('\t', t1 + 1) - t1 - 1) + ";";
         nPos = nEnd == std::string::npos ? out.size() : nEnd + 1;
     }
     EXPECT_EQ(names, "Clustal;DCSE;FASTA;FASTA (Strict);MSF;Macaw;Nexus/PAUP;PHYLIP Interleaved;TreeCon;");
 
     out = RunCommand("formats --writable --readable --mask 2048", &nStatus);
     EXPECT_EQ(nStatus, 0);
-    EXPECT_EQ(out.rfind("2\tClustal\t", 0), 0u) << out;
+    EXPECT_EQ(out.substr(out.find('\n') + 1).rfind("2\tClustal\t", 0), 0u) << out;
     EXPECT_EQ(out.find("DCSE"), std::string::npos) << "DCSE is not writable";
 
     out = RunCommand("formats --readable", &nStatus);
-    EXPECT_EQ(out.rfind("0\tABI\t", 0), 0u) << out;
+    EXPECT_EQ(out.substr(out.find('\n') + 1).rfind("0\tABI\t", 0), 0u) << out;
     EXPECT_NE(out.find("\n25\tStrider Binary\t"), std::string::npos) << out;
     EXPECT_EQ(out.find("\tASN\t"), std::string::npos) << out;
 
