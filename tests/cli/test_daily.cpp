@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace
@@ -203,6 +204,37 @@ TEST(Docs, ManualPageAndCompletionComeFromTheOptions)
         EXPECT_NE(man.find(option), std::string::npos) << option;
     for (const char* word : {"complete -o filenames -F _tesselon tesselon", "--output-dir", "gbk", "lf crlf cr"})
         EXPECT_NE(bash.find(word), std::string::npos) << word;
+
+    // The completion completes, as bash runs it.
+    struct Case
+    {
+        std::string words;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"tesselon con", "convert"},
+        {"tesselon convert in.gb out --to phy", "phy phylip phylip-interleaved phylip-sequential"},
+        {"tesselon convert --line-end c", "crlf cr"},
+        {"tesselon read --fr", "--from"},
+    };
+    TempDir dir;
+    for (const Case& c : cases)
+    {
+        const std::string script = dir.Write("complete.sh", "source '" + std::string(TESSELON_BUILD_DIR) +
+                                                                "/share/tesselon/tesselon.bash'\n"
+                                                                "COMP_WORDS=(" + c.words + ")\n"
+                                                                "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                                                                "_tesselon\necho \"${COMPREPLY[*]}\"\n");
+        std::string out;
+        if (FILE* pipe = ::popen(("bash '" + script + "'").c_str(), "r"))
+        {
+            char buf[512];
+            while (const size_t n = std::fread(buf, 1, sizeof buf, pipe))
+                out.append(buf, n);
+            ::pclose(pipe);
+        }
+        EXPECT_EQ(out, c.expected + "\n") << c.words;
+    }
 }
 
 }  // namespace
