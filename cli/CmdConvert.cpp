@@ -151,14 +151,22 @@ private:
     void Run()
     {
         const auto start = std::chrono::steady_clock::now();
+        std::string shown;
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_wake.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_bStop; }))
         {
             if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500))
                 continue;
+            // Before the file exists the writer prepares the records (gaps,
+            // alignment, names).
             struct stat st{};
-            const long long nSize = ::stat(m_path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-            CliHost::ShowStatus("Writing " + CliPrintable(m_label) + "  " + HumanSize(nSize));
+            const std::string line =
+                ::stat(m_path.c_str(), &st) == 0
+                    ? "Writing " + CliPrintable(m_label) + "  " + HumanSize(static_cast<long long>(st.st_size))
+                    : "Preparing " + CliPrintable(m_label);
+            if (line != shown)
+                CliHost::ShowStatus(line);
+            shown = line;
         }
     }
 
