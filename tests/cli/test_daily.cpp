@@ -140,6 +140,11 @@ TEST(ExitCodes, TheSameFailureGivesTheSameCode)
         {"nothing read", dir.Write("empty.nex", "#NEXUS\n"), 3},
         {"refused extension", dir.Write("picture.jpg", ">a\nACGT\n"), 3},
         {"folder", dir.Path(), 3},
+        // PHYLIP that recognition calls DCSE: the DCSE reader's index error.
+        {"reader's index error",
+         dir.Write("four.phy", " 4 10\nalpha     ACGTACGTAC\nbeta      ACGTTCGTAC\ngamma     ACGAACGTAC\n"
+                               "delta     ACGTACGTAA\n"),
+         3},
     };
     const fs::path gcg = kCorpus / "other" / "bioperl_test.gcg";
     if (fs::exists(gcg))

@@ -146,6 +146,22 @@ TEST(Inputs, RealCompressedFileConvertsAsTheOriginal)
     EXPECT_NE(packed.err.find("read 6 records"), std::string::npos) << packed.err;
 }
 
+TEST(Inputs, FromReadsAPhylipFileRecognitionCallsDcse)
+{
+    // Four taxa of ten sites: the header and the fifth line fit the DCSE
+    // rule, and the DCSE reader fails on it.
+    TempDir dir;
+    const std::string phy = dir.Write("four.phy", " 4 10\nalpha     ACGTACGTAC\nbeta      ACGTTCGTAC\n"
+                                                  "gamma     ACGAACGTAC\ndelta     ACGTACGTAA\n");
+    EXPECT_EQ(RunCli({"detect", phy}).out, phy + "\t5\tDCSE\n");
+    const CliRun read = RunCli({"read", phy, "--from", "phylip"});
+    EXPECT_EQ(read.code, 0) << read.err;
+    EXPECT_NE(read.out.find("\n3\tdelta\t10\t1\tDNA\t"), std::string::npos) << read.out;
+    const CliRun convert = RunCli({"convert", phy, "-", "--from", "phy", "--to", "fasta", "-q"});
+    EXPECT_EQ(convert.code, 0) << convert.err;
+    EXPECT_EQ(convert.out, ">alpha\nACGTACGTAC\n>beta\nACGTTCGTAC\n>gamma\nACGAACGTAC\n>delta\nACGTACGTAA\n");
+}
+
 TEST(Inputs, FromReadsAFileRecognitionMisses)
 {
     const fs::path kalign = kCorpus / "clustal" / "kalign.aln";
