@@ -33,6 +33,7 @@
 #include "conversion/formats/SequinDialog.h"
 #include "conversion/processing/AlignmentProcessingDialog.h"
 #include "conversion/processing/DegapDialog.h"
+#include "conversion/traces/TraceProcessingDialog.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -191,6 +192,8 @@ WriteFacts CollectFacts(const Target& target)
                 facts.bDegapRan = true;
             if (d.nID == AlignmentProcessingDialog::IDD && d.nResult == IDOK)
                 facts.bAlignRan = true;
+            if (d.nID == TraceProcessingDialog::IDD && d.nResult == IDOK)
+                facts.bTrimRan = true;
         }
     }
     CWinApp* pApp = AfxGetApp();
@@ -199,6 +202,13 @@ WriteFacts CollectFacts(const Target& target)
     facts.bRemEmpty = pApp->GetProfileInt("Alignments", "RemEmpty", 0) != 0;
     facts.bRemGaps = pApp->GetProfileInt("Alignments", "RemGaps", 0) != 0;
     facts.bRemOthers = pApp->GetProfileInt("Alignments", "RemOthers", 0) != 0;
+    facts.trim.bLeft = pApp->GetProfileInt("TraceData", "TrimLeft", 0) != 0;
+    facts.trim.nLeftCutoff = static_cast<int>(pApp->GetProfileInt("TraceData", "LeftTrimCutoff", 0));
+    facts.trim.bRight = pApp->GetProfileInt("TraceData", "TrimRight", 0) != 0;
+    facts.trim.nRightType = static_cast<int>(pApp->GetProfileInt("TraceData", "RightTrimType", 0));
+    facts.trim.nRightCutoff = static_cast<int>(pApp->GetProfileInt("TraceData", "RightTrimCutoff", 300));
+    facts.trim.nWindow = static_cast<int>(pApp->GetProfileInt("TraceData", "RightTrimWindow", 20));
+    facts.trim.nCount = static_cast<int>(pApp->GetProfileInt("TraceData", "RightTrimN", 2));
     const NameRule rule = NameRuleOf(target.nFormat);
     facts.nNameLimit = rule.nLimit;
     facts.bUniqueNames = rule.bUnique;

@@ -29,6 +29,7 @@ struct ParsedOptions
     bool bRemoveGaps = false;
     bool bRemoveOthers = false;
     bool bKeepColumns = false;
+    bool bNoTrim = false;
     std::string trim5;
     std::string trim3;
 };
@@ -106,9 +107,16 @@ int ValidateTrimSettings()
 
 int ApplyTrimOptions(const ParsedOptions& options)
 {
+    CWinApp* pApp = AfxGetApp();
+    if (options.bNoTrim)
+    {
+        pApp->WriteProfileInt("TraceData", "TrimLeft", 0);
+        pApp->WriteProfileInt("TraceData", "TrimRight", 0);
+        pApp->WriteProfileInt("TraceData", "ShowTraceDlg", 0);
+        return 0;
+    }
     if (options.trim5.empty() && options.trim3.empty())
         return 0;
-    CWinApp* pApp = AfxGetApp();
     if (!options.trim5.empty())
     {
         const std::optional<int> nCutoff = ParseInt(options.trim5);
@@ -179,9 +187,10 @@ void AddProcessingOptions(CLI::App& convert)
         ->excludes("--remove-empty-columns")
         ->excludes("--remove-gap-columns")
         ->excludes("--remove-non-nucleotide-columns");
-    convert.add_option("--trim-5", options.trim5, "Cut N bases from the 5' end of trace-derived sequences")
-        ->type_name("N")
-        ->group(group);
+    CLI::Option* pTrim5 =
+        convert.add_option("--trim-5", options.trim5, "Cut N bases from the 5' end of trace-derived sequences")
+            ->type_name("N")
+            ->group(group);
     convert
         .add_option("--trim-3", options.trim3,
                     "Cut the 3' end of trace-derived sequences (before the 5' cut; sequences of 30 bases or "
@@ -190,6 +199,10 @@ void AddProcessingOptions(CLI::App& convert)
                     "at least COUNT N's")
         ->type_name("fixed:N|auto:WINDOW:COUNT")
         ->group(group);
+    convert.add_flag("--no-trim", options.bNoTrim, "Trim no trace-derived sequence, whatever the stored settings say")
+        ->group(group)
+        ->excludes(pTrim5)
+        ->excludes("--trim-3");
 }
 
 int ApplyProcessingOptions()

@@ -99,7 +99,52 @@ int RemoveColumns(std::vector<std::string>& texts, size_t nLength, bool bAll, Te
     return nRemoved;
 }
 
+// Sequences this short are never trimmed; the automatic 3' search starts
+// after them.
+constexpr size_t kMinTrimLength = 30;
+
+// Where the automatic 3' cut goes: the first N that opens a window of
+// nWindow characters holding at least nCount N's; npos when none does.
+size_t FindAutoCut(const std::string& text, size_t nFrom, int nWindow, int nCount)
+{
+    if (nWindow <= 0 || text.size() < nFrom + static_cast<size_t>(nWindow))
+        return std::string::npos;
+    const size_t w = static_cast<size_t>(nWindow);
+    long long n = std::count(text.begin() + static_cast<std::ptrdiff_t>(nFrom),
+                             text.begin() + static_cast<std::ptrdiff_t>(nFrom + w), 'N');
+    for (size_t p = nFrom; p + w <= text.size(); ++p)
+    {
+        if (text[p] == 'N' && n >= nCount)
+            return p;
+        if (p + w < text.size())
+            n += (text[p + w] == 'N') - (text[p] == 'N');
+    }
+    return std::string::npos;
+}
+
 }  // namespace
+
+std::string TrimTrace(std::string text, const TrimSettings& trim)
+{
+    if (text.size() <= kMinTrimLength)
+        return text;
+    if (trim.bRight)
+    {
+        if (trim.nRightType == 1)
+        {
+            if (trim.nRightCutoff >= 0 && static_cast<size_t>(trim.nRightCutoff) < text.size())
+                text.resize(static_cast<size_t>(trim.nRightCutoff));
+        }
+        else if (const size_t nCut = FindAutoCut(text, kMinTrimLength, trim.nWindow, trim.nCount);
+                 nCut != std::string::npos)
+        {
+            text.resize(nCut);
+        }
+    }
+    if (trim.bLeft && trim.nLeftCutoff > 0 && static_cast<size_t>(trim.nLeftCutoff) < text.size())
+        text.erase(0, static_cast<size_t>(trim.nLeftCutoff));
+    return text;
+}
 
 NameRule NameRuleOf(int nFormat)
 {
@@ -144,6 +189,27 @@ std::vector<std::string> WriteNotes(const std::vector<const CSequence*>& records
         }
         if (nDegapped > 0)
             notes.push_back("removed gaps and punctuation from " + Records(nDegapped) + " (--keep-gaps keeps them)");
+    }
+
+    if (facts.bTrimRan)
+    {
+        int nTrimmed = 0;
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            if ((records[i]->m_nFlags & SEQFLAG_TRACE) == 0)
+                continue;
+            const size_t nBefore = texts[i].size();
+            texts[i] = TrimTrace(std::move(texts[i]), facts.trim);
+            if (texts[i].size() != nBefore)
+            {
+                ++nTrimmed;
+                if (nTrimmed == 1 && records.size() == 1)
+                    notes.push_back("trimmed the trace-derived record from " + std::to_string(nBefore) + " to " +
+                                    std::to_string(texts[i].size()) + " bases (--no-trim keeps it whole)");
+            }
+        }
+        if (nTrimmed > 0 && records.size() > 1)
+            notes.push_back("trimmed " + Records(nTrimmed) + " derived from traces (--no-trim keeps them whole)");
     }
 
     if (facts.bAlignRan && texts.size() > 1)

@@ -1,8 +1,9 @@
 #pragma once
 // What the stored settings did to the records on their way out, one note per
 // kind, so that a conversion never changes data without saying so:
-// gaps removed, an alignment padded or truncated, columns removed, records
-// renamed, records written without a sequence.
+// gaps removed, trace-derived records trimmed, an alignment padded or
+// truncated, columns removed, records renamed, records written without a
+// sequence.
 //
 // The writers work on copies the command never sees, so the notes are worked
 // out from the records read, the settings in force and the dialogs the
@@ -14,10 +15,27 @@
 
 class CSequence;
 
+// The trimming settings of trace-derived records.
+struct TrimSettings
+{
+    bool bLeft = false;
+    int nLeftCutoff = 0;
+    bool bRight = false;
+    int nRightType = 0;  // 0 automatic, 1 fixed
+    int nRightCutoff = 300;
+    int nWindow = 20;
+    int nCount = 2;
+};
+
+// `text` trimmed as the trimming step trims a trace-derived record.
+std::string TrimTrace(std::string text, const TrimSettings& trim);
+
 struct WriteFacts
 {
     bool bDegapRan = false;  // the degap step asked (or applied its setting)
     bool bAlignRan = false;  // the alignment step asked (or applied its settings)
+    bool bTrimRan = false;   // the trimming step ran for trace-derived records
+    TrimSettings trim;
     int nDegapOpt = 0;       // 0 degap, 1 leave the gaps
     int nSizeOpt = 1;        // 0 truncate, 1 pad
     bool bRemEmpty = false;

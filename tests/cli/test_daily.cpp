@@ -125,6 +125,41 @@ TEST(Notes, StoredSettingsAreNamed)
     EXPECT_EQ(run.err.find("columns"), std::string::npos) << run.err;
 }
 
+TEST(Notes, TrimmedTracesAgreeWithWhatIsWritten)
+{
+    const fs::path abi = kCorpus / "abi" / "310.ab1";
+    if (!fs::exists(abi))
+        GTEST_SKIP() << "corpus absent: " << abi;
+    TempDir dir;
+    const std::string ini = dir.Write("trim.ini", "[TraceData]\nTrimRight=1\nRightTrimType=0\nShowTraceDlg=0\n");
+    struct Case
+    {
+        std::vector<std::string> options;
+        size_t nBases;  // written
+        std::string note;
+    };
+    const Case cases[] = {
+        {{"--profile", ini}, 38, "from 868 to 38 bases (--no-trim keeps it whole)"},  // N's early in the read
+        {{"--profile", ini, "--no-trim"}, 868, ""},
+        {{"--trim-5", "20", "--trim-3", "fixed:500"}, 480, "from 868 to 480 bases"},
+        {{"--trim-5", "20", "--trim-3", "auto:20:2"}, 18, "from 868 to 18 bases"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args{"convert", abi.string(), "-", "--to", "fasta"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = RunCli(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::string bases = run.out.substr(run.out.find('\n') + 1);
+        std::erase(bases, '\n');
+        EXPECT_EQ(bases.size(), c.nBases) << c.options.back();
+        if (c.note.empty())
+            EXPECT_EQ(run.err.find("note:"), std::string::npos) << run.err;
+        else
+            EXPECT_NE(run.err.find("note: trimmed the trace-derived record " + c.note), std::string::npos) << run.err;
+    }
+}
+
 TEST(ExitCodes, TheSameFailureGivesTheSameCode)
 {
     TempDir dir;
