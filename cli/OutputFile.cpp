@@ -27,10 +27,24 @@ std::string BaseOf(const std::string& path)
     return nSlash == std::string::npos ? path : path.substr(nSlash + 1);
 }
 
-// Standard output under the names Linux gives it.
-bool IsStdoutName(const std::string& path)
+// The open descriptor a path names (/dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N), or -1. Such a path must be written through the
+// descriptor: opening it anew would truncate a file opened for appending,
+// and its link in /proc may name a pipe or the file itself.
+int DescriptorOf(const std::string& path)
 {
-    return path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+    if (path == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"})
+    {
+        const std::string p = prefix;
+        if (path.size() > p.size() && path.compare(0, p.size(), p) == 0 &&
+            path.find_first_not_of("0123456789", p.size()) == std::string::npos && path.size() - p.size() < 6)
+            return std::stoi(path.substr(p.size()));
+    }
+    return -1;
 }
 
 const char* KindName(mode_t mode)
@@ -126,6 +140,7 @@ int OutputFile::Prepare(const std::string& arg)
     if (arg == "-")
     {
         m_kind = Kind::Stdout;
+        m_fd = STDOUT_FILENO;
         fileName = "stdout";
     }
     else
@@ -133,10 +148,16 @@ int OutputFile::Prepare(const std::string& arg)
         int nHops = 0;
         for (;;)
         {
-            if (IsStdoutName(path))
+            if (const int fd = DescriptorOf(path); fd >= 0)
             {
+                if (::fcntl(fd, F_GETFL) < 0)
+                {
+                    CliError(arg, std::strerror(errno));
+                    return CLI_EXIT_NOT_WRITTEN;
+                }
                 m_kind = Kind::Stdout;
-                fileName = "stdout";
+                m_fd = fd;
+                fileName = fd == STDOUT_FILENO ? "stdout" : BaseOf(path);
                 break;
             }
             struct stat st{};
@@ -240,7 +261,7 @@ int OutputFile::Commit()
     }
     else
     {
-        int fd = STDOUT_FILENO;
+        int fd = m_fd;
         if (m_kind == Kind::Stream)
             fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         else

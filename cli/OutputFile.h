@@ -10,8 +10,9 @@
 //  - a symbolic link: the same for the file it points to, in that file's
 //    folder; the link stays;
 //  - a FIFO, a character device (/dev/null, a terminal), standard output
-//    ("-", /dev/stdout, /dev/fd/1): the private folder is under $TMPDIR and
-//    the finished file is copied into the output, which is never replaced;
+//    ("-", /dev/stdout) or another open descriptor (/dev/stderr,
+//    /dev/fd/N): the private folder is under $TMPDIR and the finished file
+//    is copied into the output, which is never replaced;
 //  - anything else (a folder, a socket, a block device) is refused.
 // Nothing is renamed over a file that is not a regular file: the target is
 // looked at again just before the rename. A failed or cancelled write leaves
@@ -48,12 +49,13 @@ private:
     {
         Replace,  // rename over a regular file, or create one
         Stream,   // copy into a FIFO or a character device
-        Stdout,   // copy into standard output
+        Stdout,   // copy into an open descriptor (standard output, /dev/fd/N)
     };
 
     std::string m_arg;
     std::string m_target;
     Kind m_kind = Kind::Replace;
+    int m_fd = -1;
     bool m_bExisted = false;
     mode_t m_mode = 0;
     uid_t m_uid = 0;

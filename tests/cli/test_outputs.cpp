@@ -122,6 +122,14 @@ TEST(Outputs, StandardOutputUnderItsNames)
     const CliRun run = RunCli({"convert", in, "/dev/null", "--to", "fasta"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // Standard error is a file too: written into, never replaced.
+    const CliRun err = RunCli({"-q", "convert", in, "/dev/stderr", "--to", "fasta"});
+    EXPECT_EQ(err.code, 0);
+    EXPECT_EQ(err.err, expected);
+    const CliRun closed = RunCli({"convert", in, "/dev/fd/987", "--to", "fasta"});
+    EXPECT_EQ(closed.code, 1);
+    EXPECT_NE(closed.err.find("/dev/fd/987: Bad file descriptor"), std::string::npos) << closed.err;
 }
 
 TEST(Outputs, WhatCannotBeWrittenIsNamedAndLeftAlone)
