@@ -513,5 +513,10 @@ void AddConvertCommand(CLI::App& app)
         ->type_name("NAME=VALUE")
         ->allow_extra_args(false);
     AddProcessingOptions(*cmd);
+    cmd->footer("\nExamples:\n"
+                "  tesselon convert in.gb out.fasta --to fasta\n"
+                "  tesselon convert in.gb.gz - --to fasta | head\n"
+                "  tesselon convert kalign.aln out.phy --from clustal --to phylip --truncate\n"
+                "  tesselon convert --to fasta -O fasta/ genbank/*.gb");
     cmd->callback([args]() { Finish(RunConvert(*args)); });
 }

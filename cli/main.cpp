@@ -140,6 +140,9 @@ int main(int argc, char** argv)
         ->type_name("FILE")
         ->check(CLI::Validator(CheckProfilePath, "", "profile path"));
     app.add_flag("-q,--quiet", g_bQuiet, "No notes and no progress line on standard error, only errors");
+    app.footer("\nFILE arguments: - is standard input or output; gzip/BGZF input is decompressed.\n"
+               "Exit codes: 0 done, 1 not written or cancelled, 2 usage error, 3 input not recognised or\n"
+               "unreadable, 4 the format cannot do that. `tesselon COMMAND --help` for a command's options.");
 
     AddFormatsCommand(app);
     AddDetectCommand(app);
