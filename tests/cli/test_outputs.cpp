@@ -156,9 +156,14 @@ TEST(Outputs, WhatCannotBeWrittenIsNamedAndLeftAlone)
     }
     EXPECT_TRUE(fs::is_directory(dir.Path() + "/folder"));
     EXPECT_TRUE(fs::is_empty(dir.Path() + "/folder"));
+}
 
+TEST(Outputs, PermissionProblemsAreNamed)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not hold for root";
+    TempDir dir;
+    const std::string in = dir.Write("in.fa", kFasta);
     fs::create_directory(dir.Path() + "/locked");
     ::chmod((dir.Path() + "/locked").c_str(), 0500);
     CliRun run = RunCli({"convert", in, dir.Path() + "/locked/out.fa", "--to", "fasta"});
