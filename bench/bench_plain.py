@@ -63,15 +63,24 @@ def run_measured(cmd, stdout_path=None):
 
 def measure(commands):
     """commands: {name: (argv, stdout file or None)}; alternated, RUNS times.
-    Returns {name: (median wall, max peak KiB)}."""
+    Returns {name: (median wall, max peak KiB)}; a tool that fails is left
+    out (and named on standard error)."""
     walls = {n: [] for n in commands}
     peaks = {n: 0 for n in commands}
+    failed = set()
     for _ in range(RUNS):
         for name, (argv, stdout_path) in commands.items():
-            w, m = run_measured(argv, stdout_path)
+            if name in failed:
+                continue
+            try:
+                w, m = run_measured(argv, stdout_path)
+            except RuntimeError as e:
+                print("  (%s)" % e, file=sys.stderr)
+                failed.add(name)
+                continue
             walls[name].append(w)
             peaks[name] = max(peaks[name], m)
-    return {n: (statistics.median(walls[n]), peaks[n]) for n in commands}
+    return {n: (statistics.median(walls[n]), peaks[n]) for n in commands if n not in failed}
 
 
 # ---------------------------------------------------------------- inputs
@@ -139,46 +148,52 @@ def tesselon(src, dst, fmt):
              "--keep-gaps"], None)
 
 
+HEADER = ("| conversion | input | tesselon | peak memory | peer | peer time | ratio (target) |"
+          " memory / input (target) |\n|---|---|---|---|---|---|---|---|")
+
+
 def row(label, src, ours_fmt, peer, peer_cmd, target):
-    """Measures one conversion; returns its result dict."""
+    """Measures one conversion, prints its line of the table and returns it."""
     out = os.path.join(WORK, "out.ours")
     commands = {"tesselon": tesselon(src, out, ours_fmt)}
     if peer_cmd is not None:
         commands[peer] = peer_cmd
-    res = measure(commands)
-    return {"label": label, "src": src, "peer": peer, "target": target, "res": res,
-            "input": os.path.getsize(src)}
+    r = {"label": label, "peer": peer, "target": target, "res": measure(commands), "input": os.path.getsize(src)}
+    print_row(r)
+    return r
 
 
-def print_table(rows, large):
-    print()
-    print("| conversion | input | tesselon | peak memory | peer | peer time | ratio (target) | memory / input (target) |"
-          " 4x time ratio (<= 4.5) |")
-    print("|---|---|---|---|---|---|---|---|---|")
-    for r in rows:
-        ours, peak = r["res"]["tesselon"]
-        peak_mib = peak / 1024
-        input_mib = r["input"] / 1048576
-        mem_ok = peak_mib <= MEM_FACTOR * input_mib + MEM_EXTRA_MIB
-        cells = [r["label"], "%.0f MB" % (r["input"] / 1e6), "%.3f s" % ours, "%.0f MiB" % peak_mib]
-        if r["peer"] in r["res"]:
-            peer_time = r["res"][r["peer"]][0]
-            ratio = ours / peer_time
-            ok = ratio <= r["target"]
-            cells += [r["peer"], "%.3f s" % peer_time,
-                      "%.2fx (<= %.2f) %s" % (ratio, r["target"], "met" if ok else "NOT met")]
-        else:
-            cells += [r["peer"] + " (not run)", "", ""]
-        cells.append("%.2f (<= %.1f + %d MiB) %s" % (peak_mib / input_mib, MEM_FACTOR, MEM_EXTRA_MIB,
-                                                     "met" if mem_ok else "NOT met"))
+def print_row(r):
+    if "tesselon" not in r["res"]:
+        print("| %s | %.0f MB | failed |" % (r["label"], r["input"] / 1e6), flush=True)
+        return
+    ours, peak = r["res"]["tesselon"]
+    peak_mib = peak / 1024
+    input_mib = r["input"] / 1048576
+    mem_ok = peak_mib <= MEM_FACTOR * input_mib + MEM_EXTRA_MIB
+    cells = [r["label"], "%.0f MB" % (r["input"] / 1e6), "%.3f s" % ours, "%.0f MiB" % peak_mib]
+    if r["peer"] in r["res"]:
+        peer_time = r["res"][r["peer"]][0]
+        ratio = ours / peer_time
+        cells += [r["peer"], "%.3f s" % peer_time,
+                  "%.2fx (<= %.2f) %s" % (ratio, r["target"], "met" if ratio <= r["target"] else "NOT met")]
+    else:
+        cells += [r["peer"] + " (not timed)", "", ""]
+    cells.append("%.2f (<= %.1f + %d MiB) %s" % (peak_mib / input_mib, MEM_FACTOR, MEM_EXTRA_MIB,
+                                                 "met" if mem_ok else "NOT met"))
+    print("| " + " | ".join(cells) + " |", flush=True)
+
+
+def print_linearity(base, large):
+    print("\n| conversion | tesselon at 1x | at 4x | ratio (<= 4.5) |\n|---|---|---|---|")
+    seen = set()
+    for r in base:
         big = large.get(r["label"])
-        if big:
-            lin = big["res"]["tesselon"][0] / ours
-            cells.append("%.2f %s" % (lin, "met" if lin <= 4.5 else "NOT met"))
-        else:
-            cells.append("")
-        print("| " + " | ".join(cells) + " |")
-    print()
+        if r["label"] in seen or not big or "tesselon" not in r["res"] or "tesselon" not in big["res"]:
+            continue
+        seen.add(r["label"])
+        t1, t4 = r["res"]["tesselon"][0], big["res"]["tesselon"][0]
+        print("| %s | %.3f s | %.3f s | %.2f %s |" % (r["label"], t1, t4, t4 / t1, "met" if t4 / t1 <= 4.5 else "NOT met"))
 
 
 def startup():
@@ -203,7 +218,7 @@ def startup():
         n, results["tesselon"], "met" if results["tesselon"] < 5 else "NOT met")
     if "seqtk" in results:
         line += ", seqtk %.1f ms" % results["seqtk"]
-    print(line)
+    print(line, flush=True)
 
 
 def rows_for(scale, peers):
@@ -260,17 +275,16 @@ def main():
     WORK = tempfile.mkdtemp(prefix="bench_plain.")
     try:
         print("Medians of %d alternating runs; FASTA of %d MB%s." %
-              (RUNS, SIZE_MB, "" if SKIP_LARGE else " and %d MB" % (4 * SIZE_MB)))
+              (RUNS, SIZE_MB, "" if SKIP_LARGE else " and %d MB" % (4 * SIZE_MB)), flush=True)
         startup()
+        print(HEADER, flush=True)
         base = rows_for(1, True)
         large = {}
         if not SKIP_LARGE:
+            print("\nAt four times the size:\n" + HEADER, flush=True)
             for r in rows_for(4, PEERS_LARGE):
                 large[r["label"].replace(" (4x)", "")] = r
-        print_table(base, large)
-        if large:
-            print("At four times the size:")
-            print_table(list(large.values()), {})
+            print_linearity(base, large)
     finally:
         shutil.rmtree(WORK, ignore_errors=True)
     return 0
