@@ -2,8 +2,6 @@
 // DNAStar): molecule and unit names, the length text and the base counts.
 #include "conversion/FormatHandler.h"
 
-#include <cstddef>
-
 CString FormatHandler::GetMoleculeName(int nType)
 {
     switch (nType)
@@ -35,28 +33,17 @@ CString FormatHandler::GetLengthText(int nLength)
     return str;
 }
 
-namespace
-{
-// How many bytes equal the lower-case letter c once folded to lower case
-// (only the two cases of that letter fold to it). A plain loop the compiler
-// turns into vector code.
-int CountFolded(const unsigned char* p, size_t nLength, unsigned char c)
-{
-    size_t n = 0;
-    for (size_t i = 0; i < nLength; ++i)
-        n += (p[i] | 0x20) == c ? 1 : 0;
-    return static_cast<int>(n);
-}
-} // namespace
-
-// Four vectorised counting passes over a text that stays in the cache.
+// One pass of byte counts (no branch per character), then the five sums.
 void FormatHandler::CountBases(const CString& strText, int& nA, int& nC, int& nG, int& nT, int& nOthers)
 {
+    size_t counts[256] = {};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(static_cast<const char*>(strText));
     const size_t nLength = static_cast<size_t>(strText.GetLength());
-    nA = CountFolded(p, nLength, 'a');
-    nC = CountFolded(p, nLength, 'c');
-    nG = CountFolded(p, nLength, 'g');
-    nT = CountFolded(p, nLength, 't');
+    for (size_t i = 0; i < nLength; ++i)
+        ++counts[p[i]];
+    nA = static_cast<int>(counts[static_cast<unsigned char>('A')] + counts[static_cast<unsigned char>('a')]);
+    nC = static_cast<int>(counts[static_cast<unsigned char>('C')] + counts[static_cast<unsigned char>('c')]);
+    nG = static_cast<int>(counts[static_cast<unsigned char>('G')] + counts[static_cast<unsigned char>('g')]);
+    nT = static_cast<int>(counts[static_cast<unsigned char>('T')] + counts[static_cast<unsigned char>('t')]);
     nOthers = static_cast<int>(nLength) - nA - nC - nG - nT;
 }
