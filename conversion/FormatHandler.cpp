@@ -2,7 +2,9 @@
 #include "conversion/FormatHandler.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 
 namespace
@@ -21,9 +23,28 @@ enum : unsigned char
     CLS_FOREIGN = 4,        // J O
 };
 
+// ClassifySequence sums its six counts in one 64-bit word: a field of
+// kFieldBits bits per count, so a byte's table entry is the sum of the
+// fields it adds to.
+enum
+{
+    FIELD_PROTEIN_ONLY,
+    FIELD_NUCLEOTIDE,
+    FIELD_T,
+    FIELD_U,
+    FIELD_OTHER_AMINO,
+    FIELD_FOREIGN,
+    kClassFields
+};
+constexpr int kFieldBits = 10;
+constexpr unsigned long long kFieldMax = (1ull << kFieldBits) - 1;
+// The early stop: once nucleotide, other amino and foreign letters together
+// exceed this many, the rest of the text is not looked at.
+constexpr unsigned long long kClassLimit = 300;
+
 struct CharTables
 {
-    unsigned char cls[256] = {};
+    unsigned long long packed[256] = {};
     bool keep[256] = {};   // kept by CleanSequence
 };
 
@@ -57,7 +78,21 @@ constexpr CharTables MakeTables()
         {
             cls = CLS_OTHER_AMINO;
         }
-        t.cls[c] = cls;
+        int nField = -1;
+        switch (cls)
+        {
+        case CLS_PROTEIN_ONLY: nField = FIELD_PROTEIN_ONLY; break;
+        case CLS_NUCLEOTIDE: nField = FIELD_NUCLEOTIDE; break;
+        case CLS_OTHER_AMINO: nField = FIELD_OTHER_AMINO; break;
+        case CLS_FOREIGN: nField = FIELD_FOREIGN; break;
+        default: break;
+        }
+        if (nField >= 0)
+            t.packed[c] = 1ull << (nField * kFieldBits);
+        if (u == 'T')
+            t.packed[c] += 1ull << (FIELD_T * kFieldBits);
+        else if (u == 'U')
+            t.packed[c] += 1ull << (FIELD_U * kFieldBits);
         t.keep[c] = bLetter && u != 'J' && u != 'O';
     }
     for (const char* p = s_szGapChars; *p; p++)
@@ -140,12 +175,17 @@ void FormatHandler::BeginProgress()
     m_wndProgress.Show();
 }
 
+// Called for every line a reader reads, so it must cost next to nothing: the
+// position is the stream's own count, and the back end says whether pumping
+// the message queue is due (a window that is drawn pumps every few
+// milliseconds; with no window, only when input such as Escape waits).
 void FormatHandler::StepProgress()
 {
     CreateProgress();
     if (m_pFile != nullptr)
         m_wndProgress.SetPos(ClampToInt(m_pFile->GetPosition()));
-    m_wndProgress.PeekAndPump(TRUE);
+    if (AfxGetBackend()->PumpDue())
+        m_wndProgress.PeekAndPump(TRUE);
 }
 
 void FormatHandler::EndProgress()
@@ -169,36 +209,38 @@ int FormatHandler::ClassifySequence(const char* lpszText, int nLength)
     if (lpszText == nullptr || nLength <= 0)
         return SEQTYPE_UNKNOWN;
 
-    int nProteinOnly = 0, nNucleotide = 0, nT = 0, nU = 0, nOtherAmino = 0, nForeign = 0;
-    for (int i = 0; i < nLength; i++)
+    // Characters are summed in runs without a test per character: a run is
+    // never longer than the letters still allowed before the limit of 300
+    // (and never longer than a packed field holds), so no early stop can fall
+    // inside it; at the limit itself the run is one character.
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(lpszText);
+    const size_t nTotal = static_cast<size_t>(nLength);
+    unsigned long long nCounts[kClassFields] = {};
+    unsigned long long nLimited = 0;   // nucleotide + other amino + foreign
+    size_t i = 0;
+    while (i < nTotal)
     {
-        const unsigned char c = static_cast<unsigned char>(lpszText[i]);
-        switch (s_tables.cls[c])
-        {
-        case CLS_PROTEIN_ONLY:
-            nProteinOnly++;
-            break;
-        case CLS_NUCLEOTIDE:
-            nNucleotide++;
-            if (c == 'T' || c == 't')
-                nT++;
-            else if (c == 'U' || c == 'u')
-                nU++;
-            break;
-        case CLS_OTHER_AMINO:
-            nOtherAmino++;
-            break;
-        case CLS_FOREIGN:
-            nForeign++;
-            break;
-        default:
-            break;
-        }
-        if (nForeign + nOtherAmino + nNucleotide > 300)
+        const size_t nRoom = nLimited < kClassLimit ? static_cast<size_t>(kClassLimit - nLimited) : 1;
+        size_t nRun = nTotal - i;
+        if (nRun > nRoom)
+            nRun = nRoom;
+        if (nRun > kFieldMax)
+            nRun = kFieldMax;
+        unsigned long long nPacked = 0;
+        for (size_t k = 0; k < nRun; k++)
+            nPacked += s_tables.packed[p[i + k]];
+        i += nRun;
+        for (int f = 0; f < kClassFields; f++)
+            nCounts[f] += (nPacked >> (f * kFieldBits)) & kFieldMax;
+        nLimited = nCounts[FIELD_NUCLEOTIDE] + nCounts[FIELD_OTHER_AMINO] + nCounts[FIELD_FOREIGN];
+        if (nLimited > kClassLimit)
             break;
     }
 
-    if (nForeign > 0)
+    const unsigned long long nProteinOnly = nCounts[FIELD_PROTEIN_ONLY];
+    const unsigned long long nNucleotide = nCounts[FIELD_NUCLEOTIDE];
+    const unsigned long long nOtherAmino = nCounts[FIELD_OTHER_AMINO];
+    if (nCounts[FIELD_FOREIGN] > 0)
         return SEQTYPE_UNKNOWN;
     if (nProteinOnly == 0 && nOtherAmino == 0 && nNucleotide == 0)
         return SEQTYPE_UNKNOWN;
@@ -206,15 +248,15 @@ int FormatHandler::ClassifySequence(const char* lpszText, int nLength)
         return SEQTYPE_PROTEIN;
     if (nOtherAmino > 0)
         return nNucleotide > nOtherAmino ? SEQTYPE_NUCLEOTIDE : SEQTYPE_PROTEIN;
-    return nU > nT ? SEQTYPE_RNA : SEQTYPE_DNA;
+    return nCounts[FIELD_U] > nCounts[FIELD_T] ? SEQTYPE_RNA : SEQTYPE_DNA;
 }
 
 void FormatHandler::CleanSequence(CString& strText)
 {
-    // In place: most texts have nothing to drop, so the first pass only looks
-    // for the first character to drop; the rest is compacted without
-    // branches.
-    std::string& s = strText.str();
+    // Most texts have nothing to drop: the first pass only looks (on the
+    // shared text, so a copy that needs no cleaning stays shared) for the
+    // first character to drop; the rest is compacted without branches.
+    const std::string& s = std::as_const(strText).str();
     const size_t nLength = s.size();
     size_t i = 0;
     while (i + kLetterBlock <= nLength && AllKeptLetters(s.data() + i))
@@ -223,17 +265,18 @@ void FormatHandler::CleanSequence(CString& strText)
         i++;
     if (i == nLength)
         return;
+    std::string& w = strText.str();
     size_t nOut = i;
     for (; i < nLength; i++)
     {
-        const char c = s[i];
-        s[nOut] = c;
+        const char c = w[i];
+        w[nOut] = c;
         nOut += s_tables.keep[static_cast<unsigned char>(c)] ? 1 : 0;
     }
-    s.resize(nOut);
+    w.resize(nOut);
     // Records keep their cleaned text: give back the room of what was dropped.
-    if (s.capacity() - nOut > nOut / 8 + 64)
-        s.shrink_to_fit();
+    if (w.capacity() - nOut > nOut / 8 + 64)
+        w.shrink_to_fit();
 }
 
 void FormatHandler::FinishSequence(CSequence* pSeq)
@@ -257,6 +300,24 @@ void FormatHandler::FinishAppended(CPtrArray* pArray, int nFirst, int nCount)
 {
     for (int i = 0; i < nCount; i++)
         FinishSequence(GetSequenceAt(pArray, nFirst + i));
+}
+
+void FormatHandler::ReadSequenceBlock(CString& strText)
+{
+    // Lines are read straight onto the end of the text.
+    std::string& s = strText.str();
+    for (;;)
+    {
+        StepProgress();
+        const size_t nStart = s.size();
+        if (!m_pFile->AppendLine(s))
+            break;
+        if (std::string_view(s).substr(nStart).find("//") != std::string_view::npos)
+        {
+            s.resize(nStart);
+            break;
+        }
+    }
 }
 
 int FormatHandler::IsNameUnique(CStringArray& arrNames, int nIndex)

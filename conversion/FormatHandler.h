@@ -51,6 +51,11 @@ public:
     // The reader's finishing pass over one record: clean the text, set the
     // length and the type.
     void FinishSequence(CSequence* pSeq);
+    // The sequence block of the GenBank and EMBL readers: lines up to the end
+    // of the file or up to a line holding "//" anywhere, with StepProgress
+    // before each, appended to strText exactly as read. The "//" line is
+    // read and dropped.
+    void ReadSequenceBlock(CString& strText);
 
     // Count-then-fill readers: AppendRecords adds nCount new, empty records
     // to the host's array and answers the position of the first of them.

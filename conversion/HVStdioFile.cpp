@@ -56,39 +56,32 @@ void HVStdioFile::WriteString(LPCTSTR lpsz)
 
 BOOL HVStdioFile::ReadString(CString& rString)
 {
-    if (m_nLineEnd == LINEEND_CR)
-        return ReadStringCR(rString);
-    return ReadStringLF(rString);
+    // Empty keeps the room of a string of its own and lets go of a shared
+    // text, so that nothing is copied only to be overwritten.
+    rString.Empty();
+    return AppendLine(rString.str());
 }
 
-BOOL HVStdioFile::ReadStringCR(CString& rString)
+BOOL HVStdioFile::AppendLine(std::string& rBuf)
 {
-    // A carriage return ends the line; a line feed is an ordinary character.
-    std::string& strLine = rString.str();
-    strLine.clear();
-    if (ReadUntil(strLine, '\r') == 0)
-        return FALSE;
-    if (strLine.back() == '\r')
+    if (m_nLineEnd == LINEEND_CR)
     {
-        strLine.pop_back();
+        // A carriage return ends the line; a line feed is an ordinary
+        // character. The last line of the file may have no line end.
+        if (ReadUntil(rBuf, '\r') == 0)
+            return FALSE;
+        if (rBuf.back() == '\r')
+            rBuf.pop_back();
         return TRUE;
     }
-    // The last line of the file, without a line end.
-    return strLine.empty() ? FALSE : TRUE;
-}
-
-BOOL HVStdioFile::ReadStringLF(CString& rString)
-{
     // Reading up to the line feed in one pass gives the same line as joining
     // pieces of 128 characters until one ends in a line feed or the file
     // ends: the last line is delivered whatever its length, and an empty
     // line counts as a line while the end of the file does not.
-    std::string& strLine = rString.str();
-    strLine.clear();
-    if (ReadUntil(strLine, '\n') == 0)
+    if (ReadUntil(rBuf, '\n') == 0)
         return FALSE;
-    if (strLine.back() == '\n')
-        strLine.pop_back();
+    if (rBuf.back() == '\n')
+        rBuf.pop_back();
     return TRUE;
 }
 

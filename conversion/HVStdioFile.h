@@ -11,6 +11,8 @@
 //    stream is only put into text translation when the first line end is
 //    CR LF).
 //  - ReadString(LPTSTR, UINT) behaves exactly as the C library's fgets.
+#include <string>
+
 #include "platform/afx.h"
 #include "conversion/TesselonExport.h"
 
@@ -32,10 +34,11 @@ public:
     void WriteString(LPCTSTR lpsz) override;
     BOOL ReadString(CString& rString) override;
     LPTSTR ReadString(LPTSTR lpsz, UINT nMax) override;
+    // Appends the next line, without its line end, to rBuf: what
+    // ReadString(CString&) delivers, read straight into the caller's buffer.
+    // FALSE, with rBuf unchanged, at the end of the file.
+    BOOL AppendLine(std::string& rBuf);
 
     int m_nLineEnd;
 
-private:
-    BOOL ReadStringCR(CString& rString);
-    BOOL ReadStringLF(CString& rString);
 };

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "conversion/Seqio.h"
 
@@ -66,19 +67,64 @@ int SplitTwo(const char* psz, CString& strFirst, CString& strSecond)
     return nFields;
 }
 
-// Does the first occurrence of "^^" start at position 0, 1 or 2?
-bool HasDnaStarMark(const CString& strLine)
+// Whether the "^^" at p[i] stands at column nMaxColumn or earlier of its
+// line with no zero byte before it in the line (a text search stops at a
+// zero byte). Only the nMaxColumn + 1 bytes before it are looked at; bStart
+// tells that p[0] is the first byte of the file.
+bool StandsEarly(const char* p, size_t i, bool bStart, char cLineEnd, size_t nMaxColumn)
 {
-    const std::string& s = strLine.str();
-    const size_t n = s.size() < 4 ? s.size() : 4;
-    for (size_t i = 0; i + 1 < n; i++)
+    for (size_t k = 1; k <= nMaxColumn + 1; k++)
     {
-        if (s[i] == '\0')
-            break;   // a text search stops at a zero byte
-        if (s[i] == '^' && s[i + 1] == '^')
+        if (k > i)
+            return bStart;
+        const char c = p[i - k];
+        if (c == cLineEnd)
             return true;
+        if (c == '\0')
+            return false;
     }
     return false;
+}
+
+// Whether some line of the file, as ReadString(CString&) delivers it, holds
+// a "^^" that begins at column nMaxColumn or earlier with no zero byte before
+// it: the first occurrence of "^^" in such a line begins there too. The file
+// is scanned in large blocks for '^' rather than cut into lines.
+bool HasCaretMarkLine(HVStdioFile* pFile, size_t nMaxColumn)
+{
+    const char cLineEnd = pFile->m_nLineEnd == LINEEND_CR ? '\r' : '\n';
+    constexpr size_t kBlock = 1u << 18;
+    // Bytes kept from one block for the next: the last one, which could not
+    // be paired yet, and the three before it that its column test reads.
+    constexpr size_t kKeep = 4;
+    std::vector<char> buf(kKeep + kBlock);
+    size_t nHave = 0;
+    bool bStart = true;
+    pFile->SeekToBegin();
+    for (;;)
+    {
+        const UINT nRead = pFile->Read(buf.data() + nHave, static_cast<UINT>(kBlock));
+        if (nRead == 0)
+            return false;
+        const size_t nEnd = nHave + nRead;
+        const char* p = buf.data();
+        size_t i = nHave > 0 ? nHave - 1 : 0;
+        while (i + 1 < nEnd)
+        {
+            const void* pHit = std::memchr(p + i, '^', nEnd - 1 - i);
+            if (pHit == nullptr)
+                break;
+            i = static_cast<size_t>(static_cast<const char*>(pHit) - p);
+            if (p[i + 1] == '^' && StandsEarly(p, i, bStart, cLineEnd, nMaxColumn))
+                return true;
+            i++;
+        }
+        const size_t nKeep = nEnd < kKeep ? nEnd : kKeep;
+        std::memmove(buf.data(), p + nEnd - nKeep, nKeep);
+        if (nEnd > nKeep)
+            bStart = false;
+        nHave = nKeep;
+    }
 }
 } // namespace
 
@@ -234,31 +280,17 @@ int CSeqio::ParseFormat(HVStdioFile* pFile)
     // 3. DNAStar marks in a file that looks like GenBank, EMBL or nothing.
     if (nResult == 9 || nResult == 8 || nResult == 23 || nResult == -1)
     {
-        pFile->SeekToBegin();
-        CString strLine;
-        while (pFile->ReadString(strLine))
-        {
-            if (HasDnaStarMark(strLine))
-            {
-                nResult = 7;
-                break;
-            }
-        }
+        // The first occurrence of "^^" in a line begins at position 0, 1 or 2.
+        if (HasCaretMarkLine(pFile, 2))
+            nResult = 7;
     }
 
     // 4. The FASTA-like DNAStar variant.
     if (nResult == 3)
     {
-        pFile->SeekToBegin();
-        CString strLine;
-        while (pFile->ReadString(strLine))
-        {
-            if (strLine.GetLength() >= 2 && strLine[0] == '^' && strLine[1] == '^')
-            {
-                nResult = 26;
-                break;
-            }
-        }
+        // A line begins with "^^".
+        if (HasCaretMarkLine(pFile, 0))
+            nResult = 26;
     }
 
     // 5. Structural tests for the formats without a keyword.

@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -8,9 +9,15 @@
 namespace {
 
 // The application objects alive in this process, the current one last.
+// `current` mirrors apps.back() (null when there is none), so that
+// AfxGetApp, which the progress calls reach for every line read, takes no
+// lock.
 struct AppRegistry {
     std::mutex mutex;
     std::vector<CWinApp*> apps;
+    std::atomic<CWinApp*> current{nullptr};
+
+    void Publish() { current.store(apps.empty() ? nullptr : apps.back(), std::memory_order_release); }
 };
 
 AppRegistry& Registry()
@@ -28,6 +35,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     AppRegistry& reg = Registry();
     std::lock_guard<std::mutex> lock(reg.mutex);
     reg.apps.push_back(this);
+    reg.Publish();
 }
 
 CWinApp::~CWinApp()
@@ -35,6 +43,7 @@ CWinApp::~CWinApp()
     AppRegistry& reg = Registry();
     std::lock_guard<std::mutex> lock(reg.mutex);
     std::erase(reg.apps, this);
+    reg.Publish();
 }
 
 void CWinApp::SetAppName(LPCTSTR lpszAppName)
@@ -93,11 +102,8 @@ void CWinApp::SetProfileStore(std::shared_ptr<CProfileStore> pStore)
 CWinApp* AfxGetApp()
 {
     AppRegistry& reg = Registry();
-    {
-        std::lock_guard<std::mutex> lock(reg.mutex);
-        if (!reg.apps.empty())
-            return reg.apps.back();
-    }
+    if (CWinApp* pApp = reg.current.load(std::memory_order_acquire))
+        return pApp;
     // Made once and kept for the life of the process (never destroyed, so
     // that library code running during exit still finds it).
     static CWinApp* s_pDefault = new CWinApp(nullptr);

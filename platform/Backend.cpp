@@ -5,6 +5,8 @@
 #include "platform/CommonDialogs.h"
 #include "platform/MessageBox.h"
 
+#include <chrono>
+
 namespace {
 
 // The innermost ScopedBackend's back end, if any.
@@ -15,6 +17,19 @@ CBackend*& ScopedSlot()
 }
 
 }  // namespace
+
+BOOL CBackend::PumpDue()
+{
+    if ((m_nPumpCalls++ & 1023u) != 0)
+        return FALSE;
+    const long long nNow = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+    if (m_nPumpCalls != 1 && nNow - m_nLastPumpTicks < 10)
+        return FALSE;
+    m_nLastPumpTicks = nNow;
+    return TRUE;
+}
 
 CBackend* AfxGetBackend()
 {

@@ -90,6 +90,11 @@ public:
     // (0, 0: any); removed from the queue when bRemove.
     virtual BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRemove) = 0;
     virtual void PostMessage(const MSG& msg) = 0;
+    // Asked by work that offers to pump at a high rate (a reader, once per
+    // line) whether pumping now is worth its cost. This version answers
+    // TRUE at most about every 10 ms, looking at the clock once every 1024
+    // calls: often enough for a responsive window.
+    virtual BOOL PumpDue();
 
     virtual CSize GetScreenSize() const = 0;
 
@@ -133,6 +138,10 @@ public:
 protected:
     CWnd* m_pCapture = nullptr;
     HCURSOR m_hCursor = nullptr;
+
+private:
+    unsigned m_nPumpCalls = 0;
+    long long m_nLastPumpTicks = 0;
 };
 
 // The back end in use: a ScopedBackend's, else the application's, else the
@@ -252,6 +261,9 @@ public:
     void SetFocus(CWnd* pWnd) override { m_pFocus = pWnd; }
     BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRemove) override;
     void PostMessage(const MSG& msg) override;
+    // Nothing is drawn here: pumping is due only when input waits (a queued
+    // message, or an Escape requested).
+    BOOL PumpDue() override;
     CSize GetScreenSize() const override { return m_screen; }
     CSize GetScreenDpi() const override { return m_dpi; }
     void MessageBeep(UINT uType) override { m_beeps.push_back(uType); }

@@ -233,6 +233,18 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
 ULONGLONG CFile::GetPosition() const
 {
     CheckOpen();
+#ifdef __GLIBC__
+    // What ftello works out, without its lock and calls (readers ask once
+    // per line): the descriptor's offset, once the stream knows it, less the
+    // bytes still waiting in the buffer. Only while the stream reads from its
+    // main buffer; with output pending or pushed-back bytes held aside
+    // (glibc's _IO_CURRENTLY_PUTTING and _IO_IN_BACKUP flags) ftello answers.
+    constexpr int kPuttingOrInBackup = 0x800 | 0x100;
+    const FILE* fp = m_pStream;
+    if (fp->_offset >= 0 && (fp->_flags & kPuttingOrInBackup) == 0 && fp->_IO_write_ptr == fp->_IO_write_base &&
+        fp->_IO_read_ptr <= fp->_IO_read_end)
+        return static_cast<ULONGLONG>(fp->_offset - (fp->_IO_read_end - fp->_IO_read_ptr));
+#endif
     off_t pos = ::ftello(m_pStream);
     if (pos < 0)
         ThrowErrno(errno, CFileException::badSeek);
@@ -421,8 +433,8 @@ size_t CStdioFile::ReadUntil(std::string& rBuf, int cDelim)
 
 BOOL CStdioFile::ReadString(CString& rString)
 {
+    rString.Empty();
     std::string& s = rString.str();
-    s.clear();
     if (ReadUntil(s, '\n') == 0)
         return FALSE;
     if (s.back() == '\n')

@@ -419,6 +419,11 @@ BOOL HeadlessBackend::PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BO
     return FALSE;
 }
 
+BOOL HeadlessBackend::PumpDue()
+{
+    return m_escapePending.load(std::memory_order_relaxed) != 0 || !m_queue.empty();
+}
+
 void HeadlessBackend::PostMessage(const MSG& msg)
 {
     m_queue.push_back(msg);

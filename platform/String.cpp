@@ -49,39 +49,144 @@ std::string_view CView(const std::string& s)
 
 }  // namespace
 
+// ------------------------------------------------------------ sharing
+
+const std::string& CString::EmptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+CString::Rep* CString::Share() const
+{
+    if (!m_p)
+        return nullptr;
+    if (m_p->bLocked)
+        return m_p->s.empty() ? nullptr : new Rep(std::string_view(m_p->s));
+    m_p->nRefs.fetch_add(1, std::memory_order_relaxed);
+    return m_p;
+}
+
+void CString::Release() noexcept
+{
+    if (m_p && m_p->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete m_p;
+    m_p = nullptr;
+}
+
+std::string& CString::Own()
+{
+    if (!m_p) {
+        m_p = new Rep(std::string());
+    } else if (IsShared()) {
+        Rep* p = new Rep(std::string_view(m_p->s));
+        Release();
+        m_p = p;
+    }
+    return m_p->s;
+}
+
+void CString::Assign(std::string_view v)
+{
+    if (m_p && !IsShared()) {
+        m_p->s.assign(v.data(), v.size());
+        return;
+    }
+    Rep* p = v.empty() ? nullptr : new Rep(v);
+    Release();
+    m_p = p;
+}
+
+void CString::Assign(std::string&& s)
+{
+    if (m_p && !IsShared()) {
+        m_p->s.swap(s);
+        return;
+    }
+    Rep* p = s.empty() ? nullptr : new Rep(std::move(s));
+    Release();
+    m_p = p;
+}
+
+CString& CString::operator=(const CString& s)
+{
+    if (m_p != s.m_p || !m_p) {
+        Rep* p = s.Share();
+        Release();
+        m_p = p;
+    }
+    return *this;
+}
+
+CString& CString::operator=(CString&& s) noexcept
+{
+    if (this != &s) {
+        Release();
+        m_p = s.m_p;
+        s.m_p = nullptr;
+    }
+    return *this;
+}
+
+void CString::Empty()
+{
+    // An own text keeps its room for the next use; a shared one is let go.
+    if (m_p && !IsShared())
+        m_p->s.clear();
+    else
+        Release();
+}
+
+void CString::FreeExtra()
+{
+    if (IsEmpty())
+        Release();
+    else if (!IsShared())
+        m_p->s.shrink_to_fit();
+}
+
+// ------------------------------------------------------------ members
+
 CString::CString(LPCTSTR pch, int nLength)
 {
     if (pch && nLength > 0)
-        m_str.assign(pch, static_cast<size_t>(nLength));
+        m_p = new Rep(std::string_view(pch, static_cast<size_t>(nLength)));
+}
+
+CString::CString(char ch, int nRepeat)
+{
+    if (nRepeat > 0)
+        m_p = new Rep(std::string(static_cast<size_t>(nRepeat), ch));
 }
 
 char CString::GetAt(int nIndex) const
 {
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_str.size())
+    const std::string& s = Text();
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= s.size())
         return '\0';
-    return m_str[static_cast<size_t>(nIndex)];
+    return s[static_cast<size_t>(nIndex)];
 }
 
 void CString::SetAt(int nIndex, char ch)
 {
-    if (nIndex >= 0 && static_cast<size_t>(nIndex) < m_str.size())
-        m_str[static_cast<size_t>(nIndex)] = ch;
+    if (nIndex >= 0 && nIndex < GetLength())
+        Own()[static_cast<size_t>(nIndex)] = ch;
 }
 
 void CString::Append(LPCTSTR pch, int nLength)
 {
     if (pch && nLength > 0)
-        m_str.append(pch, static_cast<size_t>(nLength));
+        Own().append(pch, static_cast<size_t>(nLength));
 }
 
 int CString::Compare(LPCTSTR psz) const
 {
-    return CompareBytes(CView(m_str), View(psz), false);
+    return CompareBytes(CView(Text()), View(psz), false);
 }
 
 int CString::CompareNoCase(LPCTSTR psz) const
 {
-    return CompareBytes(CView(m_str), View(psz), true);
+    return CompareBytes(CView(Text()), View(psz), true);
 }
 
 CString CString::Mid(int nFirst) const
@@ -100,7 +205,10 @@ CString CString::Mid(int nFirst, int nCount) const
         nFirst = nLen;
     if (nCount > nLen - nFirst)
         nCount = nLen - nFirst;
-    return CString(m_str.substr(static_cast<size_t>(nFirst), static_cast<size_t>(nCount)));
+    // The whole text is shared rather than copied.
+    if (nFirst == 0 && nCount == nLen)
+        return *this;
+    return CString(std::string_view(Text()).substr(static_cast<size_t>(nFirst), static_cast<size_t>(nCount)));
 }
 
 CString CString::Left(int nCount) const
@@ -115,44 +223,53 @@ CString CString::Right(int nCount) const
         nCount = 0;
     if (nCount > nLen)
         nCount = nLen;
-    return CString(m_str.substr(static_cast<size_t>(nLen - nCount)));
+    return Mid(nLen - nCount, nCount);
 }
 
 CString CString::SpanIncluding(LPCTSTR pszCharSet) const
 {
+    const std::string& s = Text();
     std::string_view set = View(pszCharSet);
     size_t n = 0;
-    while (n < m_str.size() && m_str[n] != '\0' && set.find(m_str[n]) != std::string_view::npos)
+    while (n < s.size() && s[n] != '\0' && set.find(s[n]) != std::string_view::npos)
         ++n;
-    return CString(m_str.substr(0, n));
+    return Left(static_cast<int>(n));
 }
 
 CString CString::SpanExcluding(LPCTSTR pszCharSet) const
 {
+    const std::string& s = Text();
     std::string_view set = View(pszCharSet);
     size_t n = 0;
-    while (n < m_str.size() && set.find(m_str[n]) == std::string_view::npos)
+    while (n < s.size() && set.find(s[n]) == std::string_view::npos)
         ++n;
-    return CString(m_str.substr(0, n));
+    return Left(static_cast<int>(n));
 }
 
 CString& CString::MakeUpper()
 {
-    for (char& c : m_str)
-        c = AsciiUpper(c);
+    const std::string& s = Text();
+    if (std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        for (char& c : Own())
+            c = AsciiUpper(c);
     return *this;
 }
 
 CString& CString::MakeLower()
 {
-    for (char& c : m_str)
-        c = AsciiLower(c);
+    const std::string& s = Text();
+    if (std::any_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        for (char& c : Own())
+            c = AsciiLower(c);
     return *this;
 }
 
 CString& CString::MakeReverse()
 {
-    std::reverse(m_str.begin(), m_str.end());
+    if (GetLength() > 1) {
+        std::string& s = Own();
+        std::reverse(s.begin(), s.end());
+    }
     return *this;
 }
 
@@ -171,68 +288,74 @@ CString& CString::Trim(LPCTSTR pszTargets)
     return TrimRight(pszTargets).TrimLeft(pszTargets);
 }
 
+// The trimming members find what to cut on the shared text and detach only
+// when there is something to cut.
+template <typename Pred>
+void CString::CutLeft(Pred pred)
+{
+    const std::string& s = Text();
+    size_t i = 0;
+    while (i < s.size() && pred(s[i]))
+        ++i;
+    if (i > 0)
+        Own().erase(0, i);
+}
+
+template <typename Pred>
+void CString::CutRight(Pred pred)
+{
+    const std::string& s = Text();
+    size_t n = s.size();
+    while (n > 0 && pred(s[n - 1]))
+        --n;
+    if (n < s.size())
+        Own().resize(n);
+}
+
 CString& CString::TrimLeft()
 {
-    size_t i = 0;
-    while (i < m_str.size() && IsSpace(m_str[i]))
-        ++i;
-    m_str.erase(0, i);
+    CutLeft(IsSpace);
     return *this;
 }
 
 CString& CString::TrimLeft(char chTarget)
 {
-    size_t i = 0;
-    while (i < m_str.size() && m_str[i] == chTarget)
-        ++i;
-    m_str.erase(0, i);
+    CutLeft([chTarget](char c) { return c == chTarget; });
     return *this;
 }
 
 CString& CString::TrimLeft(LPCTSTR pszTargets)
 {
     std::string_view set = View(pszTargets);
-    size_t i = 0;
-    while (i < m_str.size() && set.find(m_str[i]) != std::string_view::npos)
-        ++i;
-    m_str.erase(0, i);
+    CutLeft([set](char c) { return set.find(c) != std::string_view::npos; });
     return *this;
 }
 
 CString& CString::TrimRight()
 {
-    size_t n = m_str.size();
-    while (n > 0 && IsSpace(m_str[n - 1]))
-        --n;
-    m_str.resize(n);
+    CutRight(IsSpace);
     return *this;
 }
 
 CString& CString::TrimRight(char chTarget)
 {
-    size_t n = m_str.size();
-    while (n > 0 && m_str[n - 1] == chTarget)
-        --n;
-    m_str.resize(n);
+    CutRight([chTarget](char c) { return c == chTarget; });
     return *this;
 }
 
 CString& CString::TrimRight(LPCTSTR pszTargets)
 {
     std::string_view set = View(pszTargets);
-    size_t n = m_str.size();
-    while (n > 0 && set.find(m_str[n - 1]) != std::string_view::npos)
-        --n;
-    m_str.resize(n);
+    CutRight([set](char c) { return set.find(c) != std::string_view::npos; });
     return *this;
 }
 
 int CString::Replace(char chOld, char chNew)
 {
-    int n = 0;
-    if (chOld == chNew)
+    if (chOld == chNew || Text().find(chOld) == std::string::npos)
         return 0;
-    for (char& c : m_str)
+    int n = 0;
+    for (char& c : Own())
         if (c == chOld) {
             c = chNew;
             ++n;
@@ -247,32 +370,36 @@ int CString::Replace(LPCTSTR pszOld, LPCTSTR pszNew)
     if (from.empty())
         return 0;
     // One pass into a new string: linear however many matches there are.
+    const std::string& s = Text();
     std::string out;
     int n = 0;
     size_t pos = 0;
     for (;;) {
-        size_t hit = m_str.find(from, pos);
+        size_t hit = s.find(from, pos);
         if (hit == std::string::npos)
             break;
         if (n == 0)
-            out.reserve(m_str.size());
-        out.append(m_str, pos, hit - pos);
+            out.reserve(s.size());
+        out.append(s, pos, hit - pos);
         out.append(to);
         pos = hit + from.size();
         ++n;
     }
     if (n) {
-        out.append(m_str, pos, std::string::npos);
-        m_str.swap(out);
+        out.append(s, pos, std::string::npos);
+        Assign(std::move(out));
     }
     return n;
 }
 
 int CString::Remove(char ch)
 {
-    size_t before = m_str.size();
-    m_str.erase(std::remove(m_str.begin(), m_str.end(), ch), m_str.end());
-    return static_cast<int>(before - m_str.size());
+    if (Text().find(ch) == std::string::npos)
+        return 0;
+    std::string& s = Own();
+    size_t before = s.size();
+    s.erase(std::remove(s.begin(), s.end(), ch), s.end());
+    return static_cast<int>(before - s.size());
 }
 
 int CString::Insert(int nIndex, char ch)
@@ -281,7 +408,7 @@ int CString::Insert(int nIndex, char ch)
         nIndex = 0;
     if (nIndex > GetLength())
         nIndex = GetLength();
-    m_str.insert(static_cast<size_t>(nIndex), 1, ch);
+    Own().insert(static_cast<size_t>(nIndex), 1, ch);
     return GetLength();
 }
 
@@ -291,7 +418,12 @@ int CString::Insert(int nIndex, LPCTSTR psz)
         nIndex = 0;
     if (nIndex > GetLength())
         nIndex = GetLength();
-    m_str.insert(static_cast<size_t>(nIndex), View(psz));
+    std::string_view v = View(psz);
+    if (!v.empty()) {
+        // psz may point into this text: take it before detaching.
+        std::string copy(v);
+        Own().insert(static_cast<size_t>(nIndex), copy);
+    }
     return GetLength();
 }
 
@@ -303,34 +435,36 @@ int CString::Delete(int nIndex, int nCount)
     if (nCount > 0 && nIndex < nLen) {
         if (nCount > nLen - nIndex)
             nCount = nLen - nIndex;
-        m_str.erase(static_cast<size_t>(nIndex), static_cast<size_t>(nCount));
+        Own().erase(static_cast<size_t>(nIndex), static_cast<size_t>(nCount));
     }
     return GetLength();
 }
 
 int CString::Find(char ch, int nStart) const
 {
+    const std::string& s = Text();
     if (nStart < 0)
         nStart = 0;
-    if (static_cast<size_t>(nStart) >= m_str.size())
+    if (static_cast<size_t>(nStart) >= s.size())
         return -1;
-    size_t hit = m_str.find(ch, static_cast<size_t>(nStart));
+    size_t hit = s.find(ch, static_cast<size_t>(nStart));
     return hit == std::string::npos ? -1 : static_cast<int>(hit);
 }
 
 int CString::Find(LPCTSTR pszSub, int nStart) const
 {
+    const std::string& s = Text();
     if (nStart < 0)
         nStart = 0;
-    if (static_cast<size_t>(nStart) > m_str.size())
+    if (static_cast<size_t>(nStart) > s.size())
         return -1;
-    size_t hit = m_str.find(View(pszSub), static_cast<size_t>(nStart));
+    size_t hit = s.find(View(pszSub), static_cast<size_t>(nStart));
     return hit == std::string::npos ? -1 : static_cast<int>(hit);
 }
 
 int CString::ReverseFind(char ch) const
 {
-    size_t hit = m_str.rfind(ch);
+    size_t hit = Text().rfind(ch);
     return hit == std::string::npos ? -1 : static_cast<int>(hit);
 }
 
@@ -339,14 +473,14 @@ int CString::FindOneOf(LPCTSTR pszCharSet) const
     std::string_view set = View(pszCharSet);
     if (set.empty())
         return -1;
-    size_t hit = m_str.find_first_of(set);
+    size_t hit = Text().find_first_of(set);
     return hit == std::string::npos ? -1 : static_cast<int>(hit);
 }
 
 void CString::FormatV(LPCTSTR pszFormat, va_list args)
 {
     if (!pszFormat) {
-        m_str.clear();
+        Empty();
         return;
     }
     char small[512];
@@ -355,16 +489,16 @@ void CString::FormatV(LPCTSTR pszFormat, va_list args)
     int n = std::vsnprintf(small, sizeof small, pszFormat, copy);
     va_end(copy);
     if (n < 0) {
-        m_str.clear();
+        Empty();
         return;
     }
     if (static_cast<size_t>(n) < sizeof small) {
-        m_str.assign(small, static_cast<size_t>(n));
+        Assign(std::string_view(small, static_cast<size_t>(n)));
         return;
     }
     std::string buf(static_cast<size_t>(n), '\0');
     std::vsnprintf(buf.data(), buf.size() + 1, pszFormat, args);
-    m_str.swap(buf);
+    Assign(std::move(buf));
 }
 
 void CString::FormatRaw(LPCTSTR pszFormat, ...)
@@ -377,23 +511,31 @@ void CString::FormatRaw(LPCTSTR pszFormat, ...)
 
 LPTSTR CString::GetBuffer(int nMinBufLength)
 {
+    std::string& s = Own();
     if (nMinBufLength > GetLength())
-        m_str.resize(static_cast<size_t>(nMinBufLength));
-    return m_str.data();
+        s.resize(static_cast<size_t>(nMinBufLength));
+    m_p->bLocked = true;
+    return s.data();
 }
 
 LPTSTR CString::GetBufferSetLength(int nNewLength)
 {
-    m_str.resize(nNewLength > 0 ? static_cast<size_t>(nNewLength) : 0u);
-    return m_str.data();
+    std::string& s = Own();
+    s.resize(nNewLength > 0 ? static_cast<size_t>(nNewLength) : 0u);
+    m_p->bLocked = true;
+    return s.data();
 }
 
 void CString::ReleaseBuffer(int nNewLength)
 {
+    if (!m_p)
+        return;
+    std::string& s = Own();
+    m_p->bLocked = false;
     if (nNewLength < 0)
-        nNewLength = static_cast<int>(strnlen(m_str.c_str(), m_str.size()));
-    if (static_cast<size_t>(nNewLength) < m_str.size())
-        m_str.resize(static_cast<size_t>(nNewLength));
+        nNewLength = static_cast<int>(strnlen(s.c_str(), s.size()));
+    if (static_cast<size_t>(nNewLength) < s.size())
+        s.resize(static_cast<size_t>(nNewLength));
 }
 
 CString operator+(const CString& a, const CString& b)

@@ -10,6 +10,11 @@
 //   work.
 // - The string may hold NUL bytes; operator LPCTSTR then shows the text up to
 //   the first one, as C functions would.
+// - Copies share one reference-counted text; the first change to a shared
+//   text gives the changed string a copy of its own (copy on write). Every
+//   member that lets the caller write into the text (the non-const str(),
+//   GetBuffer, SetAt, the editing members) detaches first.
+#include <atomic>
 #include <concepts>
 #include <cstdarg>
 #include <functional>
@@ -23,45 +28,53 @@
 
 class PLATFORM_API CString {
 public:
-    CString() = default;
-    CString(const CString&) = default;
-    CString(CString&&) noexcept = default;
-    CString(LPCTSTR psz) : m_str(psz ? psz : "") {}
+    CString() noexcept = default;
+    // Copies share the text until one of them changes it.
+    CString(const CString& s) : m_p(s.Share()) {}
+    CString(CString&& s) noexcept : m_p(s.m_p) { s.m_p = nullptr; }
+    CString(LPCTSTR psz) { if (psz && *psz) m_p = new Rep(std::string_view(psz)); }
     CString(LPCTSTR pch, int nLength);
-    CString(char ch, int nRepeat = 1) : m_str(nRepeat > 0 ? static_cast<size_t>(nRepeat) : 0u, ch) {}
+    CString(char ch, int nRepeat = 1);
     CString(const unsigned char* psz) : CString(reinterpret_cast<LPCTSTR>(psz)) {}
-    CString(std::string s) : m_str(std::move(s)) {}
-    CString(std::string_view s) : m_str(s) {}
+    CString(std::string s) { if (!s.empty()) m_p = new Rep(std::move(s)); }
+    CString(std::string_view s) { if (!s.empty()) m_p = new Rep(s); }
+    ~CString() { Release(); }
 
-    CString& operator=(const CString&) = default;
-    CString& operator=(CString&&) noexcept = default;
-    CString& operator=(LPCTSTR psz) { m_str = psz ? psz : ""; return *this; }
-    CString& operator=(char ch) { m_str.assign(1, ch); return *this; }
+    CString& operator=(const CString& s);
+    CString& operator=(CString&& s) noexcept;
+    CString& operator=(LPCTSTR psz) { Assign(psz ? std::string_view(psz) : std::string_view()); return *this; }
+    CString& operator=(char ch) { Assign(std::string_view(&ch, 1)); return *this; }
 
     // Size and access
-    int GetLength() const { return static_cast<int>(m_str.size()); }
-    BOOL IsEmpty() const { return m_str.empty(); }
-    void Empty() { m_str.clear(); }
+    int GetLength() const { return m_p ? static_cast<int>(m_p->s.size()) : 0; }
+    BOOL IsEmpty() const { return !m_p || m_p->s.empty(); }
+    void Empty();
     // Out-of-range indexes yield '\0' on reads and are ignored on writes.
     char GetAt(int nIndex) const;
     void SetAt(int nIndex, char ch);
     template <std::integral I>
     char operator[](I nIndex) const
     {
-        return (nIndex < 0 || static_cast<unsigned long long>(nIndex) >= m_str.size()) ? '\0' : m_str[static_cast<size_t>(nIndex)];
+        const std::string& s = Text();
+        return (nIndex < 0 || static_cast<unsigned long long>(nIndex) >= s.size()) ? '\0' : s[static_cast<size_t>(nIndex)];
     }
-    operator LPCTSTR() const { return m_str.c_str(); }
-    LPCTSTR GetString() const { return m_str.c_str(); }
-    const std::string& str() const { return m_str; }
-    std::string& str() { return m_str; }
+    operator LPCTSTR() const { return m_p ? m_p->s.c_str() : ""; }
+    LPCTSTR GetString() const { return m_p ? m_p->s.c_str() : ""; }
+    // The text as a std::string. The const form never copies; the other one
+    // first gives this string a text of its own (copying a shared one), so
+    // that writes through it reach no other CString. Its reference is valid
+    // until the next call of a member of this string; a copy taken while it
+    // is held shares the text again, so finish writing before copying.
+    const std::string& str() const { return Text(); }
+    std::string& str() { return Own(); }
 
     // Concatenation
-    CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
-    CString& operator+=(LPCTSTR psz) { if (psz) m_str += psz; return *this; }
-    CString& operator+=(char ch) { m_str += ch; return *this; }
+    CString& operator+=(const CString& s) { if (!s.IsEmpty()) Own() += s.Text(); return *this; }
+    CString& operator+=(LPCTSTR psz) { if (psz && *psz) Own() += psz; return *this; }
+    CString& operator+=(char ch) { Own() += ch; return *this; }
     void Append(LPCTSTR psz) { *this += psz; }
     void Append(LPCTSTR pch, int nLength);
-    void AppendChar(char ch) { m_str += ch; }
+    void AppendChar(char ch) { Own() += ch; }
 
     // Comparison (bytes as unsigned char, like strcmp)
     int Compare(LPCTSTR psz) const;
@@ -122,23 +135,51 @@ public:
     {
         CString s;
         s.FormatRaw(pszFormat, FormatArg(std::forward<Args>(args))...);
-        m_str += s.m_str;
+        *this += s;
     }
     void FormatV(LPCTSTR pszFormat, va_list args);
 
     // Direct buffer access: GetBuffer gives at least nMinBufLength writable
     // bytes (plus a terminating NUL); ReleaseBuffer(-1) ends the string at
-    // the first NUL within the buffer.
+    // the first NUL within the buffer. Between the two the text is this
+    // string's own: copies taken meanwhile get texts of their own.
     LPTSTR GetBuffer(int nMinBufLength = 0);
     LPTSTR GetBufferSetLength(int nNewLength);
     void ReleaseBuffer(int nNewLength = -1);
-    void FreeExtra() { m_str.shrink_to_fit(); }
+    void FreeExtra();
 
 private:
+    // The shared text. Counted atomically, so that strings copied from one
+    // another may live on different threads; writes need an own text.
+    struct Rep {
+        explicit Rep(std::string_view v) : s(v) {}
+        explicit Rep(std::string&& v) : s(std::move(v)) {}
+        std::atomic<int> nRefs{1};
+        bool bLocked = false;  // between GetBuffer and ReleaseBuffer
+        std::string s;
+    };
+
+    static const std::string& EmptyText();
+    // The text for reading; never detaches (str() would in a non-const member).
+    const std::string& Text() const { return m_p ? m_p->s : EmptyText(); }
+    // Another reference to this text for a copy (or a text of its own when
+    // the buffer is out through GetBuffer); null for an empty string.
+    Rep* Share() const;
+    void Release() noexcept;
+    bool IsShared() const { return m_p && m_p->nRefs.load(std::memory_order_acquire) != 1; }
+    // This string's own text, detached from any other string.
+    std::string& Own();
+    // Replaces the whole text (v may point into it).
+    void Assign(std::string_view v);
+    void Assign(std::string&& s);
+    template <typename Pred>
+    void CutLeft(Pred pred);
+    template <typename Pred>
+    void CutRight(Pred pred);
     void FormatRaw(LPCTSTR pszFormat, ...);
 
-    static LPCTSTR FormatArg(const CString& s) { return s.m_str.c_str(); }
-    static LPCTSTR FormatArg(CString& s) { return s.m_str.c_str(); }
+    static LPCTSTR FormatArg(const CString& s) { return s.GetString(); }
+    static LPCTSTR FormatArg(CString& s) { return s.GetString(); }
     static LPCTSTR FormatArg(const std::string& s) { return s.c_str(); }
     template <typename T>
     static auto FormatArg(T&& v) -> std::enable_if_t<
@@ -150,7 +191,7 @@ private:
         return v;
     }
 
-    std::string m_str;
+    Rep* m_p = nullptr;  // null for an empty string
 };
 
 PLATFORM_API CString operator+(const CString& a, const CString& b);

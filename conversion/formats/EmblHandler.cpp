@@ -112,14 +112,8 @@ int EmblHandler::GetSeqArray(CPtrArray* pArray)
             }
             else if (StartsWith(strLine, "SQ"))
             {
-                strBlock.str().clear();
-                for (;;)
-                {
-                    StepProgress();
-                    if (!m_pFile->ReadString(strLine) || strLine.Find("//") >= 0)
-                        break;
-                    strBlock.str().append(strLine.str());
-                }
+                strBlock.Empty();
+                ReadSequenceBlock(strBlock);
                 pSeq->m_strSequence += strBlock;
                 break;
             }

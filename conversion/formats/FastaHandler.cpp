@@ -2,16 +2,14 @@
 
 #include "conversion/formats/PlainWriter.h"
 
+#include <string>
+#include <string_view>
+
 namespace
 {
 bool IsHeader(const CString& strLine)
 {
     return !strLine.IsEmpty() && strLine[0] == '>';
-}
-
-bool IsCaretLine(const CString& strLine)
-{
-    return strLine.GetLength() >= 2 && strLine[0] == '^' && strLine[1] == '^';
 }
 } // namespace
 
@@ -37,60 +35,73 @@ int FastaHandler::GetSeqCount()
 
 void FastaHandler::ParseHeader(const CString& strLine, CSequence* pSeq)
 {
-    CString strText = strLine.Mid(1);
-    int nBar = strText.ReverseFind('|');
-    if (nBar >= 0)
-        strText = strText.Mid(nBar + 1);
+    // The text after ">" and after its last "|"; the name runs to the first
+    // space or comma (when that is not the first character), the description
+    // is the rest without its leading white space. Views, so that only the
+    // two results are built.
+    std::string_view text(strLine.str());
+    text.remove_prefix(text.empty() ? 0 : 1);
+    const size_t nBar = text.rfind('|');
+    if (nBar != std::string_view::npos)
+        text.remove_prefix(nBar + 1);
 
-    int nSep = strText.FindOneOf(" ,");
-    if (nSep >= 1)
+    const size_t nSep = text.find_first_of(" ,");
+    if (nSep != std::string_view::npos && nSep >= 1)
     {
-        pSeq->m_strName = strText.Left(nSep);
-        CString strDescription = strText.Mid(nSep);
-        strDescription.TrimLeft();
-        pSeq->m_strDescription = strDescription;
+        pSeq->m_strName = CString(text.substr(0, nSep));
+        std::string_view description = text.substr(nSep);
+        const size_t nFirst = description.find_first_not_of(" \t\n\v\f\r");
+        description.remove_prefix(nFirst == std::string_view::npos ? description.size() : nFirst);
+        pSeq->m_strDescription = CString(description);
     }
     else
     {
-        pSeq->m_strName = strText;
+        pSeq->m_strName = CString(text);
     }
 }
 
 // One pass: a record is created at each header, which gives the same records
-// as counting the headers first and filling them by position afterwards. A
-// record's lines gather in one reused buffer; the finished text is copied to
-// the record at its exact size, so the records take no more memory than
-// their residues.
+// as counting the headers first and filling them by position afterwards.
+// Every line is read straight into one reused buffer, where a record's
+// sequence lines stay and a header or caret line is taken out again; the
+// finished text is cleaned there and copied to the record at its exact size,
+// so the records take no more memory than their residues.
 int FastaHandler::GetSeqArray(CPtrArray* pArray)
 {
     const int nFirst = static_cast<int>(pArray->GetSize());
     CSequence* pCurrent = nullptr;
-    CString strLine;
     CString strBuffer;
+    std::string& buf = strBuffer.str();
 
     auto finish = [&]() {
         if (pCurrent == nullptr)
             return;
         CleanSequence(strBuffer);
-        pCurrent->m_strSequence.str().assign(strBuffer.str());
+        pCurrent->m_strSequence = CString(std::string_view(buf));
         pCurrent->m_nLength = pCurrent->m_strSequence.GetLength();
         pCurrent->m_nType = ClassifySequence(pCurrent->m_strSequence, pCurrent->m_nLength);
-        strBuffer.str().clear();
+        buf.clear();
     };
 
     m_pFile->SeekToBegin();
-    while (m_pFile->ReadString(strLine))
+    for (;;)
     {
-        if (IsHeader(strLine))
+        const size_t nStart = buf.size();
+        if (!m_pFile->AppendLine(buf))
+            break;
+        const size_t nLine = buf.size() - nStart;
+        if (nLine > 0 && buf[nStart] == '>')
         {
+            const CString strLine(std::string_view(buf).substr(nStart));
+            buf.resize(nStart);
             finish();
             pCurrent = new CSequence;
             pArray->Add(pCurrent);
             ParseHeader(strLine, pCurrent);
         }
-        else if (pCurrent != nullptr && !IsCaretLine(strLine))
+        else if (pCurrent == nullptr || (nLine >= 2 && buf[nStart] == '^' && buf[nStart + 1] == '^'))
         {
-            strBuffer.str().append(strLine.str());
+            buf.resize(nStart);
         }
     }
     finish();

@@ -204,15 +204,10 @@ int GenBankHandler::GetSeqArray(CPtrArray* pArray)
             else if (StartsWith(strLine, "ORIGIN"))
             {
                 // The block gathers in a reused buffer and reaches the record
-                // at its exact size.
-                strBlock.str().clear();
-                for (;;)
-                {
-                    StepProgress();
-                    if (!src.Read(strLine) || strLine.Find("//") >= 0)
-                        break;
-                    strBlock.str().append(strLine.str());
-                }
+                // at its exact size. No line is handed back at this point (the
+                // ORIGIN line itself took any), so the block reads the file.
+                strBlock.Empty();
+                ReadSequenceBlock(strBlock);
                 pSeq->m_strSequence += strBlock;
                 break;
             }
@@ -316,18 +311,28 @@ void GenBankHandler::WriteBaseCount(PlainWriter& out, const CSequence* pSeq)
 void GenBankHandler::WriteOriginBlock(PlainWriter& out, const CSequence* pSeq)
 {
     out.Append("ORIGIN      \n");
-    const int nLength = pSeq->m_strSequence.GetLength();
+    const long long nLength = pSeq->m_strSequence.GetLength();
     const char* p = pSeq->m_strSequence;
     char szLine[96];
-    for (int nStart = 0; nStart < nLength; nStart += 60)
+    for (long long nStart = 0; nStart < nLength; nStart += 60)
     {
-        int n = std::snprintf(szLine, sizeof szLine, "%9d", nStart + 1);
-        const int nEnd = nStart + 60 < nLength ? nStart + 60 : nLength;
-        for (int i = nStart; i < nEnd; ++i)
+        // "%9d" of the line's first position, then blocks of ten.
+        char szDigits[24];
+        int nDigits = 0;
+        for (long long v = nStart + 1; v > 0; v /= 10)
+            szDigits[nDigits++] = static_cast<char>('0' + v % 10);
+        int n = 0;
+        while (n + nDigits < 9)
+            szLine[n++] = ' ';
+        while (nDigits > 0)
+            szLine[n++] = szDigits[--nDigits];
+        const long long nEnd = nStart + 60 < nLength ? nStart + 60 : nLength;
+        for (long long i = nStart; i < nEnd; i += 10)
         {
-            if ((i - nStart) % 10 == 0)
-                szLine[n++] = ' ';
-            szLine[n++] = p[i];
+            const size_t nPiece = static_cast<size_t>(nEnd - i < 10 ? nEnd - i : 10);
+            szLine[n++] = ' ';
+            std::memcpy(szLine + n, p + i, nPiece);
+            n += static_cast<int>(nPiece);
         }
         szLine[n++] = '\n';
         out.Append(szLine, static_cast<size_t>(n));

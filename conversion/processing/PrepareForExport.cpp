@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -50,15 +51,41 @@ bool AllLetters(const char* p)
     return nBad == 0;
 }
 
-bool HasDegapChar(const CString& str)
+// The position of the first gap character, or the length when there is none.
+size_t FindDegapChar(const std::string& s)
 {
     // Blocks of letters are passed over whole; the rest goes through the table.
-    const std::string& s = str.str();
     const size_t nLength = s.size();
     size_t i = 0;
     while (i + kLetterBlock <= nLength && AllLetters(s.data() + i))
         i += kLetterBlock;
-    return std::find_if(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(), IsDegapChar) != s.end();
+    return static_cast<size_t>(
+        std::find_if(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(), IsDegapChar) - s.begin());
+}
+
+bool HasDegapChar(const CString& str)
+{
+    return FindDegapChar(str.str()) < static_cast<size_t>(str.GetLength());
+}
+
+// Removes the gap characters. A text without any is left as it is (and
+// stays shared with the record it was copied from); the others are built
+// once, without their gaps.
+void Degap(CString& str)
+{
+    const std::string& s = std::as_const(str).str();
+    const size_t nFirst = FindDegapChar(s);
+    if (nFirst == s.size())
+        return;
+    const size_t nKept = nFirst + static_cast<size_t>(std::count_if(s.begin() + static_cast<std::ptrdiff_t>(nFirst),
+                                                                    s.end(), [](char c) { return !IsDegapChar(c); }));
+    std::string out;
+    out.reserve(nKept);
+    out.append(s, 0, nFirst);
+    for (size_t i = nFirst + 1; i < s.size(); ++i)
+        if (!IsDegapChar(s[i]))
+            out.push_back(s[i]);
+    str = CString(std::move(out));
 }
 }  // namespace
 
@@ -82,7 +109,7 @@ int FormatHandler::DegapSequences(CPtrArray* pArray)
         return 1;
 
     for (int i = 0; i < n; ++i)
-        std::erase_if(GetSequenceAt(pArray, i)->m_strSequence.str(), IsDegapChar);
+        Degap(GetSequenceAt(pArray, i)->m_strSequence);
     m_wndProgress.Hide();
     return 1;
 }

@@ -66,6 +66,13 @@ TEST_F(HelperTest, ClassifySequence)
         {std::string(1000, 'A') + "E", SEQTYPE_DNA},   // stops after 301 counted letters
         {std::string(300, 'A') + "E", SEQTYPE_PROTEIN},
         {std::string(400, 'E') + "ACGT", SEQTYPE_PROTEIN},
+        // The stop falls exactly on the 301st counted letter, however many
+        // uncounted characters come between.
+        {std::string(299, 'A') + std::string(50, '-') + "AE", SEQTYPE_PROTEIN},
+        {std::string(299, 'A') + std::string(50, '-') + "AAE", SEQTYPE_DNA},
+        {std::string(150, 'U') + std::string(2000, '-') + std::string(151, 'T') + "UU", SEQTYPE_DNA},
+        {std::string(1024, 'E'), SEQTYPE_PROTEIN},
+        {std::string(5000, 'e') + std::string(5000, '.') + "J", SEQTYPE_UNKNOWN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatHandler::ClassifySequence(c.text.c_str(), static_cast<int>(c.text.size())), c.type)

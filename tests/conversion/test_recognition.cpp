@@ -85,6 +85,15 @@ TEST_F(RecognitionTest, RulesAndTheirOrder)
         {"Clustal keeps its ^^", "CLUSTAL\n^^\n", 2},
         {"FASTA with ^^ line", ">x\nACGT\n^^\n", 26},
         {"FASTA with indented ^^", ">x\n ^^\n", 3},
+        {"^^ behind a zero byte", std::string("LOCUS x\n\0^^\n", 13), 9},
+        {"CR line ends, ^^ at 1", "LOCUS x\r ^^\r", 7},
+        {"CR line ends, ^^ at 3", "LOCUS x\r   ^^\r", 9},
+        {"CR line ends, line feed leads the line", ">x\rACGT\r\n^^\r", 3},
+        {"CR LF line ends", "LOCUS x\r\n^^\r\n", 7},
+        // The scan reads blocks of 256 KiB: marks across a block boundary.
+        {"^^ line split by a block boundary", ">x\n" + std::string(262139, 'A') + "\n^^\n", 26},
+        {"^^ column across a block boundary", "LOCUS x\n" + std::string(262133, 'a') + "\n ^^\n", 7},
+        {"^^ too far in across a block boundary", "LOCUS x\n" + std::string(262131, 'a') + "\n   ^^\n", 9},
         // Structural tests, in order.
         {"DCSE", "D 0 100\n2\n3\n4\n" + std::string(200, 'A') + "\n", 5},
         {"DCSE without letter", "  0 3\n2\n3\n4\nACGTAC\n", 5},

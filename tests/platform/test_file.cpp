@@ -320,3 +320,50 @@ TEST(FileCorpus, OneRecordInThreeLineEndStylesReadsAlike)
     EXPECT_EQ(got, want);
     EXPECT_EQ(cr.GetPosition(), cr.GetLength());
 }
+
+// GetPosition reads the stream's bookkeeping directly: after every kind of
+// read, seek, pushed-back byte and write it must agree with ftello.
+TEST_F(FileTest, PositionAgreesWithTheStreamAfterEveryOperation)
+{
+    std::string body;
+    for (int i = 0; i < 30000; ++i)
+        body += (i % 3 == 0) ? "ACGT\r\n" : "acgtacgt\n";
+    const std::string path = Make("pos.txt", body);
+    for (UINT nMode : {UINT(CFile::modeRead), UINT(CFile::modeRead | CFile::typeText), UINT(CFile::modeReadWrite)}) {
+        CStdioFile f(path.c_str(), nMode);
+        auto expectSame = [&](const char* what) {
+            EXPECT_EQ(f.GetPosition(), static_cast<ULONGLONG>(::ftello(f.m_pStream))) << what << " mode " << nMode;
+        };
+        expectSame("fresh");
+        CString line;
+        f.ReadString(line);
+        expectSame("a line before any seek");
+        f.SeekToBegin();
+        expectSame("seek to the start");
+        for (int i = 0; i < 5000; ++i)
+            f.ReadString(line);
+        expectSame("lines across buffer refills");
+        char buf[100000];
+        f.Read(buf, sizeof buf);
+        expectSame("a read longer than the buffer");
+        char small[16];
+        f.ReadString(small, sizeof small);
+        expectSame("fgets-like read");
+        const int c = std::getc(f.m_pStream);
+        std::ungetc(c == 'x' ? 'y' : 'x', f.m_pStream);  // a byte the buffer does not hold
+        expectSame("pushed-back byte held aside");
+        std::getc(f.m_pStream);
+        expectSame("pushed-back byte read again");
+        f.Seek(-7, CFile::end);
+        expectSame("seek from the end");
+        while (f.ReadString(line)) {
+        }
+        expectSame("end of file");
+        EXPECT_EQ(f.GetPosition(), f.GetLength());
+        if (nMode == CFile::modeReadWrite) {
+            f.Seek(3, CFile::begin);
+            f.Write("N", 1);
+            expectSame("pending output");
+        }
+    }
+}

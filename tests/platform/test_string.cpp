@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/afx.h"
 
@@ -224,4 +226,105 @@ TEST(CStringBasics, ConstructionAndEmbeddedNul)
     CString e("x");
     e.Empty();
     EXPECT_TRUE(e.IsEmpty());
+}
+
+// Copies share one text: every way of writing into a string, applied to a
+// copy, leaves the original alone, and the original leaves the copy alone.
+TEST(CStringSharing, EveryWriteDetachesFromTheOtherCopies)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CString&)> write;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"str()", [](CString& s) { s.str()[0] = 'X'; }, "Xcgt acgt"},
+        {"str().append", [](CString& s) { s.str().append("!"); }, "acgt acgt!"},
+        {"GetBuffer", [](CString& s) { s.GetBuffer(0)[1] = 'X'; s.ReleaseBuffer(); }, "aXgt acgt"},
+        {"GetBufferSetLength", [](CString& s) { s.GetBufferSetLength(2)[0] = 'X'; s.ReleaseBuffer(); }, "Xc"},
+        {"SetAt", [](CString& s) { s.SetAt(2, 'X'); }, "acXt acgt"},
+        {"+= CString", [](CString& s) { s += CString("!"); }, "acgt acgt!"},
+        {"+= char", [](CString& s) { s += '!'; }, "acgt acgt!"},
+        {"Append", [](CString& s) { s.Append("!!", 1); }, "acgt acgt!"},
+        {"AppendFormat", [](CString& s) { s.AppendFormat("%d", 7); }, "acgt acgt7"},
+        {"Format", [](CString& s) { s.Format("%s", "new"); }, "new"},
+        {"MakeUpper", [](CString& s) { s.MakeUpper(); }, "ACGT ACGT"},
+        {"MakeReverse", [](CString& s) { s.MakeReverse(); }, "tgca tgca"},
+        {"TrimLeft", [](CString& s) { s.TrimLeft("a"); }, "cgt acgt"},
+        {"TrimRight", [](CString& s) { s.TrimRight('t'); }, "acgt acg"},
+        {"Replace char", [](CString& s) { s.Replace('a', 'u'); }, "ucgt ucgt"},
+        {"Replace text", [](CString& s) { s.Replace("cg", "-"); }, "a-t a-t"},
+        {"Remove", [](CString& s) { s.Remove(' '); }, "acgtacgt"},
+        {"Insert", [](CString& s) { s.Insert(0, ">"); }, ">acgt acgt"},
+        {"Delete", [](CString& s) { s.Delete(0, 5); }, "acgt"},
+        {"Empty", [](CString& s) { s.Empty(); }, ""},
+        {"assign", [](CString& s) { s = "x"; }, "x"},
+        {"FreeExtra", [](CString& s) { s.FreeExtra(); }, "acgt acgt"},
+    };
+    for (const Case& c : cases) {
+        const CString original("acgt acgt");
+        CString copy = original;
+        ASSERT_EQ(copy.GetString(), original.GetString()) << c.what << ": a copy shares the text";
+        c.write(copy);
+        EXPECT_EQ(copy, c.want) << c.what;
+        EXPECT_EQ(original, "acgt acgt") << c.what;
+
+        // The other way round: the original written, the copy unchanged.
+        CString source("acgt acgt");
+        const CString kept = source;
+        c.write(source);
+        EXPECT_EQ(source, c.want) << c.what;
+        EXPECT_EQ(kept, "acgt acgt") << c.what;
+    }
+}
+
+TEST(CStringSharing, ReadsAndEditsThatChangeNothingKeepSharing)
+{
+    const CString original("acgt");
+    CString copy = original;
+    copy.TrimLeft();
+    copy.TrimRight();
+    copy.Replace('x', 'y');
+    copy.Remove('x');
+    copy.MakeLower();
+    EXPECT_EQ(copy.Mid(0), original);
+    EXPECT_EQ(std::as_const(copy).str(), "acgt");
+    EXPECT_EQ(copy.GetString(), original.GetString());
+    CString whole = original.Mid(0);
+    EXPECT_EQ(whole.GetString(), original.GetString());
+}
+
+TEST(CStringSharing, CopiesTakenWhileTheBufferIsOutGetTheirOwn)
+{
+    // Between GetBuffer and ReleaseBuffer the caller may write at any time:
+    // a copy taken then must not see later writes.
+    CString s("acgt");
+    char* p = s.GetBuffer(0);
+    CString during = s;
+    p[0] = 'X';
+    s.ReleaseBuffer();
+    EXPECT_EQ(s, "Xcgt");
+    EXPECT_EQ(during, "acgt");
+    CString after = s;
+    EXPECT_EQ(after.GetString(), s.GetString());
+}
+
+TEST(CStringSharing, SelfReferenceAndMoves)
+{
+    CString a("ab");
+    CString b = a;
+    a += a;  // appending its own (shared) text
+    EXPECT_EQ(a, "abab");
+    EXPECT_EQ(b, "ab");
+    a = static_cast<LPCTSTR>(a) + 2;  // assigning a tail of its own text
+    EXPECT_EQ(a, "ab");
+    const CString& alias = a;
+    a = alias;
+    EXPECT_EQ(a, "ab");
+    CString moved = std::move(b);
+    EXPECT_EQ(moved, "ab");
+    b = moved;
+    b.Insert(1, static_cast<LPCTSTR>(b));  // inserting its own text
+    EXPECT_EQ(b, "aabb");
+    EXPECT_EQ(moved, "ab");
 }
