@@ -78,6 +78,13 @@ ScopedBackend::~ScopedBackend()
     ScopedSlot() = m_pPrevious;
 }
 
+CSize CBackend::GetDialogBaseUnits(const CString& strFaceName, int nPointSize) const
+{
+    (void)strFaceName;
+    (void)nPointSize;
+    return CSize(CDC::kCharWidth, CDC::kLineHeight);
+}
+
 namespace Dlg {
 
 namespace {

@@ -173,6 +173,7 @@ void CWnd::MoveStateFrom(CWnd& other)
         std::replace(m_pParent->m_children.begin(), m_pParent->m_children.end(), &other, this);
     other.m_pParent = nullptr;
     CBackend* backend = AfxGetBackend();
+    backend->WindowSubclassed(other, *this);
     if (backend->GetFocus() == &other)
         backend->SetFocus(this);
     if (backend->GetCapture() == &other)
@@ -321,6 +322,8 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
 {
     (void)bRedraw;
     m_pFont = pFont;
+    if (m_hWnd)
+        AfxGetBackend()->WindowChanged(*this);
 }
 
 CFont* CWnd::GetFont() const
@@ -496,6 +499,8 @@ void CWnd::Invalidate(BOOL bErase)
 {
     (void)bErase;
     ++m_nRedraws;
+    if (m_hWnd)
+        AfxGetBackend()->WindowInvalidated(*this);
 }
 
 void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
@@ -503,6 +508,8 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
     (void)lpRect;
     (void)bErase;
     ++m_nRedraws;
+    if (m_hWnd)
+        AfxGetBackend()->WindowInvalidated(*this);
 }
 
 void CWnd::UpdateWindow() {}
@@ -513,6 +520,8 @@ BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void* prgnUpdate, UINT flags)
     (void)prgnUpdate;
     (void)flags;
     ++m_nRedraws;
+    if (m_hWnd)
+        AfxGetBackend()->WindowInvalidated(*this);
     return m_hWnd != nullptr;
 }
 
@@ -693,6 +702,11 @@ BOOL CWnd::OnHelpInfo(HELPINFO* pHelpInfo)
 void CWnd::OnClose()
 {
     DestroyWindow();
+}
+
+void CWnd::OnPaint(CDC* pDC)
+{
+    (void)pDC;
 }
 
 void CWnd::OnMove(int x, int y)

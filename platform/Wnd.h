@@ -303,7 +303,8 @@ public:
     // No frames in this layer: the window rectangle equals the client rectangle.
     void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0) const { (void)lpClientRect; (void)nAdjustType; }
 
-    // Painting requests: nothing is drawn, these only count.
+    // Painting requests: counted, and passed to the back end (a drawing back
+    // end repaints; the headless one draws nothing).
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
@@ -350,6 +351,10 @@ public:
     virtual BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     virtual void OnClose();             // default: DestroyWindow()
     virtual void OnMove(int x, int y);  // after the window moved (dialogs: also when first shown)
+    // Paints the client area of a window the back end does not draw itself
+    // (custom classes). Only drawing back ends call it; pDC draws in client
+    // coordinates. The default draws nothing.
+    virtual void OnPaint(CDC* pDC);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     // Mouse and keyboard: WM_MOUSEMOVE (point in client coordinates),
     // WM_SETCURSOR (TRUE: the handler set the cursor; otherwise the back end

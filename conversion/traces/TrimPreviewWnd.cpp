@@ -111,6 +111,7 @@ TrimPreviewWnd::TrimPreviewWnd()
       m_nHScrollMax(kDefaultLettersPerLine - kHScrollMargin),
       m_nLinesFit(0)
 {
+    m_font.CreatePointFont(90, "Fixedsys");
 }
 
 BOOL TrimPreviewWnd::Create(CWnd* pParent, UINT nID)
@@ -275,4 +276,26 @@ TrimPreviewWnd::Layout TrimPreviewWnd::Paint()
     m_nHScrollMax = layout.nMaxHScroll;
     m_nLinesFit = layout.nLinesFit;
     return layout;
+}
+
+void TrimPreviewWnd::OnPaint(CDC* pDC)
+{
+    CFont* pOldFont = pDC->SelectObject(&m_font);
+    const CSize cell = pDC->GetTextExtent("0", 1);
+    if (cell.cx > 0 && cell.cy > 0)
+    {
+        m_nCharWidth = cell.cx;
+        m_nLineHeight = cell.cy;
+    }
+    const Layout layout = Paint();
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, layout.crBackground);
+    pDC->SetBkMode(TRANSPARENT);
+    for (const Cell& c : layout.cells)
+    {
+        pDC->SetTextColor(c.crText);
+        pDC->TextOut(c.x, c.y, &c.ch, 1);
+    }
+    pDC->SelectObject(pOldFont);
 }
