@@ -13,7 +13,6 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +27,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QWhatsThis>
@@ -64,6 +65,28 @@ QString StripMnemonics(const QString& s)
         out += s[i];
     }
     return out;
+}
+
+// Check boxes and radio buttons with BS_MULTILINE wrap their text at word
+// boundaries within the room right of the indicator.
+QString WrapButtonText(const QAbstractButton& b, const QString& text)
+{
+    const int room = b.width() - b.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &b) -
+                     b.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &b) - 2;
+    const QFontMetrics fm(b.font());
+    if (room <= 0 || fm.horizontalAdvance(text) <= room)
+        return text;
+    QString out, line;
+    for (const QString& word : text.split(' ')) {
+        const QString candidate = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(candidate) > room) {
+            out += line + '\n';
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    return out + line;
 }
 
 bool IsPushButton(DWORD style)
@@ -207,7 +230,8 @@ private:
 };
 
 // A window painted by its CWnd (custom classes; top-level windows that are
-// not dialogs). Keys in a top-level one go to the queue for the pump.
+// not dialogs), with the scroll bars its styles ask for. Keys in a top-level
+// one go to the queue for the pump.
 class PaintWidget : public QFrame {
 public:
     PaintWidget(QtBackend::Impl& impl, QWidget* parent, Qt::WindowFlags flags) : QFrame(parent, flags), m_impl(impl)
@@ -215,7 +239,81 @@ public:
         setFocusPolicy(Qt::StrongFocus);
     }
 
+    // Scroll bars: a user's action becomes WM_HSCROLL / WM_VSCROLL (after the
+    // slider's own handling, so that the window's SetScrollPos has the last word).
+    void AddScrollBars(bool bHorz, bool bVert)
+    {
+        auto make = [this](Qt::Orientation o, UINT message) {
+            auto* bar = new QScrollBar(o, this);
+            bar->setFocusPolicy(Qt::NoFocus);
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar, message](int action) {
+                UINT code = 8;  // SB_ENDSCROLL
+                switch (action) {
+                case QAbstractSlider::SliderSingleStepSub: code = 0; break;
+                case QAbstractSlider::SliderSingleStepAdd: code = 1; break;
+                case QAbstractSlider::SliderPageStepSub: code = 2; break;
+                case QAbstractSlider::SliderPageStepAdd: code = 3; break;
+                case QAbstractSlider::SliderMove: code = 5; break;  // SB_THUMBTRACK
+                case QAbstractSlider::SliderToMinimum: code = 6; break;
+                case QAbstractSlider::SliderToMaximum: code = 7; break;
+                default: return;
+                }
+                const int pos = bar->sliderPosition();
+                QPointer<QScrollBar> guard(bar);
+                QTimer::singleShot(0, bar, [this, guard, message, code, pos]() {
+                    if (CWnd* wnd = m_impl.Wnd(this); wnd && guard)
+                        wnd->SendMessage(message, MAKEWPARAM(code, pos));
+                });
+            });
+            return bar;
+        };
+        if (bHorz)
+            m_pHorz = make(Qt::Horizontal, WM_HSCROLL);
+        if (bVert)
+            m_pVert = make(Qt::Vertical, WM_VSCROLL);
+        LayoutBars();
+    }
+    void SyncBars(const CWnd& wnd)
+    {
+        auto sync = [&wnd](QScrollBar* bar, int nBar) {
+            if (!bar)
+                return;
+            int lo = 0, hi = 0;
+            wnd.GetScrollRange(nBar, &lo, &hi);
+            bar->setRange(std::min(lo, hi), std::max(lo, hi));
+            bar->setValue(wnd.GetScrollPos(nBar));
+        };
+        sync(m_pHorz, SB_HORZ);
+        sync(m_pVert, SB_VERT);
+    }
+    QScrollBar* HorizontalBar() const { return m_pHorz; }
+    QScrollBar* VerticalBar() const { return m_pVert; }
+
 protected:
+    // The client area: inside the frame, beside the scroll bars.
+    QRect Client() const
+    {
+        QRect r = contentsRect();
+        if (m_pVert)
+            r.setRight(r.right() - m_pVert->sizeHint().width());
+        if (m_pHorz)
+            r.setBottom(r.bottom() - m_pHorz->sizeHint().height());
+        return r;
+    }
+    void LayoutBars()
+    {
+        const QRect c = Client();
+        const QRect all = contentsRect();
+        if (m_pVert)
+            m_pVert->setGeometry(c.right() + 1, all.top(), all.right() - c.right(), c.height());
+        if (m_pHorz)
+            m_pHorz->setGeometry(all.left(), c.bottom() + 1, c.width(), all.bottom() - c.bottom());
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QFrame::resizeEvent(e);
+        LayoutBars();
+    }
     void paintEvent(QPaintEvent* e) override
     {
         QFrame::paintEvent(e);
@@ -223,7 +321,7 @@ protected:
         if (!wnd)
             return;
         QPainter p(this);
-        const QRect inside = contentsRect();
+        const QRect inside = Client();
         p.setClipRect(inside);
         p.translate(inside.topLeft());
         QtPaintDC dc(p, font());
@@ -286,6 +384,46 @@ protected:
 
 private:
     QtBackend::Impl& m_impl;
+    QScrollBar* m_pHorz = nullptr;
+    QScrollBar* m_pVert = nullptr;
+};
+
+// A group box as Windows draws it: an etched frame whose top line runs
+// through the middle of the title. (QGroupBox puts its frame under the
+// title, which the templates' layouts do not expect.)
+class GroupBoxWidget : public QWidget {
+public:
+    explicit GroupBoxWidget(QWidget* parent) : QWidget(parent) {}
+    void setTitle(const QString& title)
+    {
+        if (title != m_title) {
+            m_title = title;
+            update();
+        }
+    }
+    const QString& title() const { return m_title; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const QRect r = rect().adjusted(0, fm.height() / 2, -2, -2);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(r);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(r.translated(1, 1));
+        if (m_title.isEmpty())
+            return;
+        const QString shown = StripMnemonics(m_title);
+        const QRect tr(6, 0, fm.horizontalAdvance(shown) + 4, fm.height());
+        p.fillRect(tr, palette().color(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.drawText(tr, Qt::AlignCenter, shown);
+    }
+
+private:
+    QString m_title;
 };
 
 // Application-wide: tooltips of CToolTipCtrl tools, the "?" mode.
@@ -408,7 +546,7 @@ QWidget* QtBackend::Impl::Create(CWnd& wnd)
             break;
         }
         case BS_GROUPBOX: {
-            auto* g = new QGroupBox(parent);
+            auto* g = new GroupBoxWidget(parent);
             g->setAttribute(Qt::WA_TransparentForMouseEvents);
             g->setFocusPolicy(Qt::NoFocus);
             w = g;
@@ -496,6 +634,8 @@ QWidget* QtBackend::Impl::Create(CWnd& wnd)
         else if (style & WS_BORDER)
             p->setFrameStyle(QFrame::Box | QFrame::Plain);
         p->setAutoFillBackground(true);
+        if (style & (WS_HSCROLL | WS_VSCROLL))
+            p->AddScrollBars((style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0);
         w = p;
     }
     if (!(style & WS_TABSTOP) && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(w))
@@ -588,8 +728,10 @@ void QtBackend::Impl::Sync(CWnd& wnd)
     }
 
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        if (b->text() != qtext)
-            b->setText(qtext);
+        const QString shown = (style & BS_MULTILINE) && !qobject_cast<QPushButton*>(w) ? WrapButtonText(*b, qtext)
+                                                                                       : qtext;
+        if (b->text() != shown)
+            b->setText(shown);
         if (auto* button = dynamic_cast<CButton*>(&wnd); button && !qobject_cast<QPushButton*>(w)) {
             if (auto* cb = qobject_cast<QCheckBox*>(w))
                 cb->setCheckState(button->GetCheck() == BST_CHECKED         ? Qt::Checked
@@ -598,7 +740,7 @@ void QtBackend::Impl::Sync(CWnd& wnd)
             else
                 b->setChecked(button->GetCheck() == BST_CHECKED);
         }
-    } else if (auto* g2 = qobject_cast<QGroupBox*>(w)) {
+    } else if (auto* g2 = dynamic_cast<GroupBoxWidget*>(w)) {
         g2->setTitle(qtext);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         const bool prefix = !(style & SS_NOPREFIX);
@@ -667,6 +809,8 @@ void QtBackend::Impl::Sync(CWnd& wnd)
             if (c->isEditable() && c->currentText() != qtext)
                 c->setEditText(qtext);
         }
+    } else if (auto* pw = dynamic_cast<PaintWidget*>(w)) {
+        pw->SyncBars(wnd);
     } else if (auto* p = qobject_cast<QProgressBar*>(w)) {
         if (auto* bar = dynamic_cast<CProgressCtrl*>(&wnd)) {
             int lo = 0, hi = 0;
@@ -682,6 +826,10 @@ void QtBackend::Impl::Sync(CWnd& wnd)
     if (w->isWindow()) {
         if (visible && !w->isVisible()) {
             Prepare(wnd);
+            // A modal run shows its dialog: modal before it is shown, so that
+            // the other windows are blocked from the start.
+            if (auto* dlg = dynamic_cast<CDialog*>(&wnd); dlg && dlg->IsModalLoopRunning())
+                w->setWindowModality(Qt::ApplicationModal);
             w->show();
             w->raise();
         } else if (!visible && w->isVisible()) {
@@ -705,9 +853,8 @@ void QtBackend::Impl::Prepare(CWnd& top)
         QWidget* w = Widget(kids[i]);
         if (!w)
             continue;
-        if (qobject_cast<QGroupBox*>(w) || (qobject_cast<QFrame*>(w) && !qobject_cast<QLabel*>(w) &&
-                                            !dynamic_cast<PaintWidget*>(w) && w->metaObject() == &QFrame::staticMetaObject))
-            w->lower();
+        if (dynamic_cast<GroupBoxWidget*>(w) || w->metaObject() == &QFrame::staticMetaObject)
+            w->lower();  // group boxes and frames behind the controls they hold
         if (auto* l = qobject_cast<QLabel*>(w); l && !(kids[i]->GetStyle() & SS_NOPREFIX)) {
             CString text;
             kids[i]->GetWindowText(text);
@@ -951,32 +1098,47 @@ CWnd* QtBackend::WndOf(const QWidget* pWidget) const
     return nullptr;
 }
 
-QString QtBackend::MapFaceName(const QString& strFace)
+namespace {
+
+// Faces of the templates and of the libraries' fonts, and what a fresh Debian
+// machine has in their place (fonts-liberation, fonts-dejavu-core). The old
+// bitmap sans faces draw narrower letters than Liberation Sans at the same
+// size: one pixel less gives the same sum of "A".."Z" + "a".."z" (303 pixels
+// for 8 points, as MS Sans Serif's), so the templates' texts fit their
+// controls as they were designed to.
+struct FaceMapping {
+    const char* from;
+    const char* to;
+    bool fixed;
+    int nPixelAdjust;
+};
+const FaceMapping kFaces[] = {
+    {"MS Sans Serif", "Liberation Sans", false, -1},  {"MS Shell Dlg", "Liberation Sans", false, -1},
+    {"MS Shell Dlg 2", "Liberation Sans", false, -1}, {"Microsoft Sans Serif", "Liberation Sans", false, -1},
+    {"Helv", "Liberation Sans", false, -1},           {"System", "Liberation Sans", false, -1},
+    {"Arial", "Liberation Sans", false, 0},           {"Sans", "Liberation Sans", false, -1},
+    {"Tahoma", "DejaVu Sans", false, -1},             {"Segoe UI", "DejaVu Sans", false, -1},
+    {"Verdana", "DejaVu Sans", false, 0},             {"Times New Roman", "Liberation Serif", false, 0},
+    {"MS Serif", "Liberation Serif", false, 0},       {"Courier New", "Liberation Mono", true, 0},
+    {"Courier", "Liberation Mono", true, 0},          {"Fixedsys", "DejaVu Sans Mono", true, 0},
+    {"Terminal", "DejaVu Sans Mono", true, 0},        {"Lucida Console", "DejaVu Sans Mono", true, 0},
+    {"Consolas", "DejaVu Sans Mono", true, 0},
+};
+
+QString MapFace(const QString& strFace, int* pAdjust)
 {
-    struct Face {
-        const char* from;
-        const char* to;
-        bool fixed;
-    };
-    static const Face kFaces[] = {
-        {"MS Sans Serif", "Liberation Sans", false},  {"MS Shell Dlg", "Liberation Sans", false},
-        {"MS Shell Dlg 2", "Liberation Sans", false}, {"Microsoft Sans Serif", "Liberation Sans", false},
-        {"Arial", "Liberation Sans", false},          {"Helv", "Liberation Sans", false},
-        {"System", "Liberation Sans", false},         {"Sans", "Liberation Sans", false},
-        {"Tahoma", "DejaVu Sans", false},             {"Segoe UI", "DejaVu Sans", false},
-        {"Verdana", "DejaVu Sans", false},            {"Times New Roman", "Liberation Serif", false},
-        {"MS Serif", "Liberation Serif", false},      {"Courier New", "Liberation Mono", true},
-        {"Courier", "Liberation Mono", true},         {"Fixedsys", "DejaVu Sans Mono", true},
-        {"Terminal", "DejaVu Sans Mono", true},       {"Lucida Console", "DejaVu Sans Mono", true},
-        {"Consolas", "DejaVu Sans Mono", true},
-    };
     const QStringList families = QFontDatabase::families();
     bool fixed = false;
-    for (const Face& f : kFaces)
+    if (pAdjust)
+        *pAdjust = 0;
+    for (const FaceMapping& f : kFaces)
         if (strFace.compare(QLatin1String(f.from), Qt::CaseInsensitive) == 0) {
             fixed = f.fixed;
-            if (families.contains(QLatin1String(f.to), Qt::CaseInsensitive))
+            if (families.contains(QLatin1String(f.to), Qt::CaseInsensitive)) {
+                if (pAdjust)
+                    *pAdjust = f.nPixelAdjust;
                 return QLatin1String(f.to);
+            }
             break;
         }
     if (!strFace.isEmpty() && families.contains(strFace, Qt::CaseInsensitive))
@@ -984,12 +1146,19 @@ QString QtBackend::MapFaceName(const QString& strFace)
     return QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont).family();
 }
 
+}  // namespace
+
+QString QtBackend::MapFaceName(const QString& strFace)
+{
+    return MapFace(strFace, nullptr);
+}
+
 QFont QtBackend::DialogFont(const CString& strFaceName, int nPointSize)
 {
-    QFont font(MapFaceName(Q(strFaceName.IsEmpty() ? CString("MS Sans Serif") : strFaceName)));
+    int adjust = 0;
+    QFont font(MapFace(Q(strFaceName.IsEmpty() ? CString("MS Sans Serif") : strFaceName), &adjust));
     const int points = nPointSize > 0 ? nPointSize : 8;
-    font.setPixelSize((points * 96 + 36) / 72);
-    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, (points * 96 + 36) / 72 + adjust));
     return font;
 }
 
@@ -1002,9 +1171,10 @@ CSize QtBackend::BaseUnits(const QFont& font)
 
 QFont QtBackend::FontFromLogFont(const LOGFONT& lf)
 {
-    QFont font(MapFaceName(QString::fromLatin1(lf.lfFaceName)));
+    int adjust = 0;
+    QFont font(MapFace(QString::fromLatin1(lf.lfFaceName), &adjust));
     const int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight > 0 ? lf.lfHeight : 13;
-    font.setPixelSize(std::max(1, static_cast<int>(height)));
+    font.setPixelSize(std::max(1, static_cast<int>(height) + adjust));
     font.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
@@ -1117,8 +1287,10 @@ void QtBackend::RunModalDialog(CDialog& dlg)
 
     QPointer<QWidget> guard(w);
     m_impl->Prepare(dlg);
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
+    if (!w->isVisible()) {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+    }
     w->raise();
     w->activateWindow();
     if (m_pFocus)

@@ -83,7 +83,8 @@ public:
     // Fonts
     static QString MapFaceName(const QString& strFace);
     // The font of a template (FONT points, face): pixel size points * 96 / 72,
-    // rounded, so that layouts do not depend on the screen's resolution.
+    // rounded (one pixel less for the old bitmap sans faces, whose letters
+    // run narrower), so that layouts do not depend on the screen's resolution.
     static QFont DialogFont(const CString& strFaceName, int nPointSize);
     static CSize BaseUnits(const QFont& font);
     static QFont FontFromLogFont(const LOGFONT& lf);

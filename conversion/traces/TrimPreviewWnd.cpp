@@ -150,8 +150,19 @@ void TrimPreviewWnd::Changed()
     m_nLinesFit = LinesFit(params);
     m_nVScrollPos = Clamp(m_nVScrollPos, 0, m_nVScrollMax);
     m_nHScrollPos = Clamp(m_nHScrollPos, 0, m_nHScrollMax);
+    UpdateScrollBars();
     if (m_hWnd != nullptr)
         Invalidate(TRUE);
+}
+
+void TrimPreviewWnd::UpdateScrollBars()
+{
+    if (m_hWnd == nullptr)
+        return;
+    SetScrollRange(SB_VERT, 0, m_nVScrollMax, FALSE);
+    SetScrollPos(SB_VERT, m_nVScrollPos, TRUE);
+    SetScrollRange(SB_HORZ, 0, m_nHScrollMax, FALSE);
+    SetScrollPos(SB_HORZ, m_nHScrollPos, TRUE);
 }
 
 void TrimPreviewWnd::SetText(const CString& strText)
@@ -275,6 +286,7 @@ TrimPreviewWnd::Layout TrimPreviewWnd::Paint()
     m_nVScrollMax = layout.nMaxVScroll;
     m_nHScrollMax = layout.nMaxHScroll;
     m_nLinesFit = layout.nLinesFit;
+    UpdateScrollBars();
     return layout;
 }
 

@@ -125,6 +125,8 @@ public:
 private:
     Params CurrentParams() const;
     void Changed();
+    // The scroll bars show the ranges and positions of the last layout.
+    void UpdateScrollBars();
 
     CString m_strText;
     int m_nKeptStart;

@@ -12,6 +12,11 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QWhatsThis>
 #include <functional>
 #include <string>
 #include <vector>
@@ -197,10 +202,10 @@ TEST(QtGeometry, TemplateControlsInPixelsFromDialogUnits)
     CWinApp app("Tesselon");
     QtBackend ui;
     ScopedBackend use(ui);
-    // Liberation Sans at 11 pixels (8 points at 96 dots per inch): the average
-    // of A..Z a..z gives 6 pixels, the height is 12: x * 6 / 4 and y * 12 / 8,
+    // MS Sans Serif 8 is drawn as Liberation Sans at 10 pixels: the average
+    // of A..Z a..z gives 6 pixels, the height is 11: x * 6 / 4 and y * 11 / 8,
     // cut to whole pixels at each edge.
-    EXPECT_EQ(ui.GetDialogBaseUnits("MS Sans Serif", 8), CSize(6, 12));
+    EXPECT_EQ(ui.GetDialogBaseUnits("MS Sans Serif", 8), CSize(6, 11));
     struct Row
     {
         int nID;
@@ -208,17 +213,17 @@ TEST(QtGeometry, TemplateControlsInPixelsFromDialogUnits)
     };
     // Dialog 5004, 234 x 153 dialog units.
     const Row rows[] = {
-        {1008, QRect(21, 61, 312, 15)},      // 14,41,208,10
-        {1009, QRect(21, 42, 312, 15)},      // 14,28,208,10
-        {1061, QRect(21, 150, 312, 30)},     // 14,100,208,20
-        {5014, QRect(10, 201, 135, 15)},     // 7,134,90,10: 10.5 and 145.5 cut to 10 and 145
-        {IDOK, QRect(180, 196, 75, 21)},     // 120,131,50,14
-        {IDCANCEL, QRect(265, 196, 75, 21)}, // 177,131,50,14
+        {1008, QRect(21, 56, 312, 14)},      // 14,41,208,10
+        {1009, QRect(21, 38, 312, 14)},      // 14,28,208,10
+        {1061, QRect(21, 137, 312, 28)},     // 14,100,208,20
+        {5014, QRect(10, 184, 135, 14)},     // 7,134,90,10: 10.5 and 145.5 cut to 10 and 145
+        {IDOK, QRect(180, 180, 75, 19)},     // 120,131,50,14
+        {IDCANCEL, QRect(265, 180, 75, 19)}, // 177,131,50,14
     };
     bool looked = false;
     LookAt(ui, 5004, [&](CDialog& d, QWidget& w) {
         looked = true;
-        EXPECT_EQ(w.size(), QSize(351, 229));  // 234 x 153
+        EXPECT_EQ(w.size(), QSize(351, 210));  // 234 x 153
         for (const Row& r : rows)
         {
             QWidget* c = ui.WidgetOf(d.GetDlgItem(r.nID));
@@ -231,7 +236,7 @@ TEST(QtGeometry, TemplateControlsInPixelsFromDialogUnits)
         }
         // The font of the template, mapped.
         EXPECT_EQ(w.font().family(), "Liberation Sans");
-        EXPECT_EQ(w.font().pixelSize(), 11);
+        EXPECT_EQ(w.font().pixelSize(), 10);
     });
     AlignmentProcessingDialog dlg;
     dlg.DoModal();
@@ -243,7 +248,7 @@ TEST(QtFonts, UnknownFacesFallBackToTheSystemFont)
     const QString sans = QtBackend::MapFaceName("No Such Face 123");
     EXPECT_FALSE(sans.isEmpty());
     EXPECT_NE(sans, "No Such Face 123");
-    const QFont f = QtBackend::DialogFont("", 0);  // no FONT line: 8 points
+    const QFont f = QtBackend::DialogFont("Arial", 0);  // no size: 8 points
     EXPECT_EQ(f.pixelSize(), 11);
 }
 
@@ -332,6 +337,56 @@ TEST(QtHelp, PopupShowsTheRegisteredTextElseOnlyRecords)
     DegapDialog again;
     again.DoModal();
     EXPECT_STREQ(ui.LastHelpPopup(), "Shows this dialog box next time.");
+
+    // The "?" mode (Shift+F1): the next click asks for help on the control clicked.
+    ui.ClearRecords();
+    UINT nKeepAfterClick = 9;
+    ui.ScriptDialog(5007, {Dlg::Call([&](CDialog& d) {
+                               QWidget* w = ui.WidgetOf(&d);
+                               QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::ShiftModifier);
+                               QApplication::sendEvent(w, &f1);
+                               EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+                               QTest::mouseClick(ui.WidgetOf(d.GetDlgItem(DegapDialog::IDC_KEEP_GAPS)),
+                                                 Qt::LeftButton);
+                               QWhatsThis::leaveWhatsThisMode();
+                               nKeepAfterClick = d.IsDlgButtonChecked(DegapDialog::IDC_KEEP_GAPS);
+                           }),
+                           Dlg::Cancel()});
+    DegapDialog third;
+    third.DoModal();
+    ASSERT_EQ(ui.HelpRequests().size(), 1u);
+    EXPECT_NE(ui.HelpRequests()[0].dwData, id);
+    EXPECT_EQ(nKeepAfterClick, 0u) << "the click in the ? mode asks for help, it does not press";
+}
+
+TEST(QtHelp, ToolTipControlsShowTheirToolsTexts)
+{
+    plaintest::EnsureResources();
+    CWinApp app("Tesselon");
+    QtBackend ui;
+    ScopedBackend use(ui);
+    std::string shown, afterUpdate;
+    ui.ScriptDialog(5007, {Dlg::Call([&](CDialog& d) {
+                               CToolTipCtrl tips;
+                               ASSERT_TRUE(tips.Create(&d));
+                               CWnd* pShow = d.GetDlgItem(DegapDialog::IDC_SHOW);
+                               tips.AddTool(pShow, "Ask again next time");
+                               QWidget* w = ui.WidgetOf(pShow);
+                               auto hover = [&]() {
+                                   QToolTip::hideText();
+                                   QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+                                   QApplication::sendEvent(w, &e);
+                                   return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+                               };
+                               shown = hover();
+                               tips.UpdateTipText("Changed", pShow);
+                               afterUpdate = hover();
+                           }),
+                           Dlg::Cancel()});
+    DegapDialog dlg;
+    dlg.DoModal();
+    EXPECT_EQ(shown, "Ask again next time");
+    EXPECT_EQ(afterUpdate, "Changed");
 }
 
 TEST(QtPainting, TrimPreviewDrawsKeptLettersInColourAndTheRestGrey)
@@ -344,7 +399,7 @@ TEST(QtPainting, TrimPreviewDrawsKeptLettersInColourAndTheRestGrey)
     ScopedBackend use(ui);
     QImage shot;
     QRect preview;
-    int nRedrawsBefore = 0, nRedrawsAfter = 0;
+    int nRedrawsBefore = 0, nRedrawsAfter = 0, nPosAfterArrow = 0;
     using T = TraceProcessingDialog;
     ui.ScriptDialog(5005, {Dlg::Check(T::IDC_TRIM_LEFT, true), Dlg::SetText(T::IDC_LEFT_CUTOFF, "10"),
                            Dlg::Command(T::IDC_APPLY), Dlg::Call([&](CDialog& d) {
@@ -356,14 +411,28 @@ TEST(QtPainting, TrimPreviewDrawsKeptLettersInColourAndTheRestGrey)
                                nRedrawsBefore = t.m_wndPreview.GetRedrawCount();
                                t.m_wndPreview.SendMessage(WM_VSCROLL, TrimPreviewWnd::SB_LINEDOWN);
                                nRedrawsAfter = t.m_wndPreview.GetRedrawCount();
+                               // The scroll bars show the window's ranges and positions ...
+                               QScrollBar* vert = nullptr;
+                               for (QScrollBar* b : w->findChildren<QScrollBar*>())
+                                   if (b->orientation() == Qt::Vertical)
+                                       vert = b;
+                               ASSERT_NE(vert, nullptr);
+                               EXPECT_EQ(vert->value(), 1);
+                               EXPECT_EQ(vert->maximum(), t.m_wndPreview.GetVScrollMax());
+                               EXPECT_GT(vert->maximum(), 1);
+                               // ... and a click on the arrow scrolls by a line.
+                               vert->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                               QCoreApplication::processEvents();
+                               nPosAfterArrow = t.m_wndPreview.GetVScrollPos();
+                               EXPECT_EQ(vert->value(), nPosAfterArrow);
                            }),
                            Dlg::Cancel()});
     T dlg;
-    dlg.m_strSequence = CString(std::string(20, 'A') + std::string(20, 'T') + std::string(200, 'C'));
+    dlg.m_strSequence = CString(std::string(20, 'A') + std::string(20, 'T') + std::string(2000, 'C'));
     dlg.DoModal();
     ASSERT_FALSE(shot.isNull());
     // The preview covers frame 5016 (5, 72, 300, 80 dialog units).
-    EXPECT_EQ(preview, QRect(7, 108, 450, 120));
+    EXPECT_EQ(preview, QRect(7, 99, 450, 110));
     int green = 0, red = 0, blue = 0, grey = 0;
     const QColor face = QtPaintDC::Colour(GetSysColor(COLOR_BTNFACE));
     for (int y = 0; y < shot.height(); ++y)
@@ -380,6 +449,7 @@ TEST(QtPainting, TrimPreviewDrawsKeptLettersInColourAndTheRestGrey)
     EXPECT_GT(red, 0);
     EXPECT_GT(blue, 0);
     EXPECT_GT(nRedrawsAfter, nRedrawsBefore);
+    EXPECT_EQ(nPosAfterArrow, 2);
 }
 
 }  // namespace
