@@ -10,6 +10,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
@@ -35,6 +37,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/CommonDialogs.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
@@ -126,10 +129,34 @@ CWnd* TopOf(CWnd* w)
 const CDialogTemplate* TemplateOf(const CWnd& wnd)
 {
     const auto* dlg = dynamic_cast<const CDialog*>(&wnd);
-    if (!dlg)
-        return nullptr;
-    return dlg->GetTemplateName().IsEmpty() ? AfxFindDialogTemplate(dlg->GetTemplateID())
-                                            : AfxFindDialogTemplate(dlg->GetTemplateName());
+    return dlg ? dlg->GetDialogTemplate() : nullptr;
+}
+
+Qt::CursorShape CursorShape(const char* name)
+{
+    const std::string n = name ? name : "";
+    if (n == "wait")
+        return Qt::WaitCursor;
+    if (n == "appstarting")
+        return Qt::BusyCursor;
+    if (n == "hand")
+        return Qt::PointingHandCursor;
+    if (n == "ibeam")
+        return Qt::IBeamCursor;
+    if (n == "cross")
+        return Qt::CrossCursor;
+    if (n == "no")
+        return Qt::ForbiddenCursor;
+    return Qt::ArrowCursor;
+}
+
+// "Text (*.txt)" + "*.txt;*.text" -> "Text (*.txt) (*.txt *.text)" as
+// QFileDialog wants its name filters.
+QString NameFilter(const CString& strDescription, const CString& strPattern)
+{
+    QString patterns = Q(strPattern);
+    patterns.replace(';', ' ');
+    return Q(strDescription) + " (" + patterns + ")";
 }
 
 void SendCommand(CWnd& target, int nID, WORD wCode, CWnd* pCtl)
@@ -1080,6 +1107,9 @@ QtBackend::~QtBackend()
     m_impl->widgets.clear();
     for (auto& w : tops)
         delete w.data();
+    // Widgets of destroyed windows go with deleteLater; without a running
+    // event loop (tests, short-lived hosts) they would wait for one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QWidget* QtBackend::WidgetOf(const CWnd* pWnd) const
@@ -1573,4 +1603,146 @@ void QtBackend::WinHelp(CWnd* pWnd, DWORD_PTR dwData, UINT nCmd)
         anchor = m_impl->Widget(pWnd);
     QPoint pos = anchor ? anchor->mapToGlobal(anchor->rect().center()) : QCursor::pos();
     QWhatsThis::showText(pos, Q(it->second), anchor);
+}
+
+// ---------------------------------------------------------------------------
+// Screen, pointer, sounds, fonts, folder and file pickers
+
+CSize QtBackend::GetScreenDpi() const
+{
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return CSize(qRound(s->logicalDotsPerInchX()), qRound(s->logicalDotsPerInchY()));
+    return HeadlessBackend::GetScreenDpi();
+}
+
+CWnd* QtBackend::SetCapture(CWnd* pWnd)
+{
+    CWnd* previous = HeadlessBackend::SetCapture(pWnd);
+    if (QWidget* w = m_impl->Widget(previous); w && previous != pWnd)
+        w->releaseMouse();
+    if (QWidget* w = m_impl->Widget(pWnd))
+        w->grabMouse();
+    return previous;
+}
+
+HCURSOR QtBackend::SetCursor(HCURSOR hCursor)
+{
+    HCURSOR previous = HeadlessBackend::SetCursor(hCursor);
+    const Qt::CursorShape shape = CursorShape(AfxCursorName(hCursor));
+    // Busy cursors cover the whole application until another cursor is set;
+    // the others belong to the window under the pointer (or the one that
+    // has the capture), as a window sets them on WM_SETCURSOR.
+    if (m_bOverrideCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        m_bOverrideCursor = false;
+    }
+    if (shape == Qt::WaitCursor || shape == Qt::BusyCursor) {
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+        m_bOverrideCursor = true;
+        return previous;
+    }
+    QWidget* target = m_impl->Widget(GetCapture());
+    if (!target)
+        target = QApplication::widgetAt(QCursor::pos());
+    if (target && WndOf(target)) {
+        if (shape == Qt::ArrowCursor)
+            target->unsetCursor();
+        else
+            target->setCursor(shape);
+    }
+    return previous;
+}
+
+void QtBackend::MessageBeep(UINT uType)
+{
+    HeadlessBackend::MessageBeep(uType);
+    QApplication::beep();
+}
+
+std::vector<CString> QtBackend::GetFontFaces() const
+{
+    std::vector<CString> faces = HeadlessBackend::GetFontFaces();  // a test's list, when set
+    if (!faces.empty())
+        return faces;
+    for (const QString& family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family))
+            faces.push_back(C(family));
+    return faces;
+}
+
+int QtBackend::BrowseForFolder(CWnd* pOwner, const CString& strTitle, const CString& strStart, CString& rFolder)
+{
+    if (!m_folderAnswers.empty() || m_bAnswerUnscripted)
+        return HeadlessBackend::BrowseForFolder(pOwner, strTitle, strStart, rFolder);
+    ++m_nFolderPickers;
+    QWidget* owner = pOwner ? m_impl->Widget(TopOf(pOwner)) : nullptr;
+    QFileDialog picker(owner, Q(strTitle), Q(strStart));
+    picker.setOption(QFileDialog::DontUseNativeDialog, true);
+    picker.setOption(QFileDialog::ShowDirsOnly, true);
+    picker.setFileMode(QFileDialog::Directory);
+    picker.setAcceptMode(QFileDialog::AcceptOpen);
+    if (m_shownHook)
+        QTimer::singleShot(0, &picker, [this, &picker]() { m_shownHook(picker, "folder picker"); });
+    if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty())
+        return FolderCancelled;
+    rFolder = C(QDir::cleanPath(picker.selectedFiles().first()));
+    return FolderChosen;
+}
+
+INT_PTR QtBackend::DoFileDialog(CFileDialog& dlg)
+{
+    // Scripted runs (and hosts' own templates) go through the template, as
+    // headless; a user gets Qt's file dialog (never the native one, so that
+    // tests can drive it).
+    const bool scripted = dlg.m_ofn.Flags & OFN_ENABLETEMPLATE ||
+                          PendingDialogScripts(1536) > 0 || m_bAnswerUnscripted;
+    if (scripted)
+        return HeadlessBackend::DoFileDialog(dlg);
+    QWidget* owner = nullptr;
+    if (CWnd* parent = dlg.m_pParentWnd)
+        owner = m_impl->Widget(TopOf(parent));
+    QFileDialog fd(owner);
+    fd.setOption(QFileDialog::DontUseNativeDialog, true);
+    fd.setAcceptMode(dlg.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    fd.setFileMode(dlg.m_bOpenFileDialog && (dlg.m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                                 : QFileDialog::AnyFile);
+    // The checks of OK (overwrite prompt, folder and file must exist) are
+    // the dialog object's own, after the choice.
+    fd.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dlg.m_ofn.lpstrTitle)
+        fd.setWindowTitle(QString::fromLatin1(dlg.m_ofn.lpstrTitle));
+    else
+        fd.setWindowTitle(dlg.m_bOpenFileDialog ? "Open" : "Save As");
+    QStringList filters;
+    for (int i = 0; i < dlg.GetFilterCount(); ++i)
+        filters << NameFilter(dlg.GetFilterDescription(i), dlg.GetFilterPattern(i));
+    if (!filters.isEmpty()) {
+        fd.setNameFilters(filters);
+        const int index = static_cast<int>(dlg.m_ofn.nFilterIndex);
+        if (index >= 1 && index <= filters.size())
+            fd.selectNameFilter(filters[index - 1]);
+    }
+    QString folder;
+    if (dlg.m_ofn.lpstrInitialDir && *dlg.m_ofn.lpstrInitialDir)
+        folder = QString::fromLatin1(dlg.m_ofn.lpstrInitialDir);
+    else
+        folder = Q(dlg.GetCurrentFolder());
+    if (!folder.isEmpty())
+        fd.setDirectory(folder);
+    if (dlg.m_ofn.lpstrFile && *dlg.m_ofn.lpstrFile)
+        fd.selectFile(QString::fromLatin1(dlg.m_ofn.lpstrFile));
+    if (dlg.m_ofn.lpstrDefExt && *dlg.m_ofn.lpstrDefExt)
+        fd.setDefaultSuffix(QString::fromLatin1(dlg.m_ofn.lpstrDefExt));
+    for (;;) {
+        if (m_shownHook)
+            QTimer::singleShot(0, &fd, [this, &fd]() { m_shownHook(fd, "file dialog"); });
+        if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
+            return IDCANCEL;
+        const int index = static_cast<int>(filters.indexOf(fd.selectedNameFilter()));
+        if (index >= 0)
+            dlg.SelectFilter(index + 1);
+        if (dlg.AcceptFileName(C(fd.selectedFiles().first())))
+            return IDOK;
+        // Refused (a message box said why): the user chooses again.
+    }
 }

@@ -37,6 +37,10 @@
 // first, then the queue). Keys pressed in a non-dialog window (Escape in the
 // progress window) are queued as WM_KEYDOWN/WM_CHAR for the pump.
 //
+// The common dialogs: the file dialog is QFileDialog, the folder picker its
+// directory mode, the font dialog its template (built-in, or the host's
+// named one such as "IDD_XFONTDIALOG") drawn like any other.
+//
 // Scripts: QtBackend is a HeadlessBackend, so the same dialog scripts and
 // message-box answers apply, and the same records are kept. A scripted step
 // acts on the widget (a click, typing into the edit, choosing the row), which
@@ -103,6 +107,21 @@ public:
     BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRemove) override;
     CSize GetScreenSize() const override;
     CSize GetDialogBaseUnits(const CString& strFaceName, int nPointSize) const override;
+    CSize GetScreenDpi() const override;
+    CWnd* SetCapture(CWnd* pWnd) override;
+    HCURSOR SetCursor(HCURSOR hCursor) override;
+    void MessageBeep(UINT uType) override;
+    // The installed families (a list set with SetFontFaces wins, for tests).
+    std::vector<CString> GetFontFaces() const override;
+    // QFileDialog in directory mode; scripted answers (ScriptFolderPicker)
+    // and SetAnswerUnscripted answer as headless.
+    int BrowseForFolder(CWnd* pOwner, const CString& strTitle, const CString& strStart, CString& rFolder) override;
+    // QFileDialog (not the native one, so that tests can drive it); the
+    // choice goes through CFileDialog::SelectFilter and AcceptFileName. A
+    // host's own template (OFN_ENABLETEMPLATE), a queued script for the
+    // built-in template 1536, or SetAnswerUnscripted run the template instead.
+    // The font dialog is a template dialog and needs nothing of its own.
+    INT_PTR DoFileDialog(CFileDialog& dlg) override;
 
     struct Impl;
 
@@ -112,6 +131,7 @@ private:
 
     std::unique_ptr<Impl> m_impl;
     bool m_bAnswerUnscripted = false;
+    bool m_bOverrideCursor = false;
     std::map<DWORD_PTR, CString> m_helpTexts;
     CString m_strLastPopup;
     std::function<void(QWidget&, const CString&)> m_shownHook;

@@ -55,11 +55,16 @@ CDialog::~CDialog()
         CWnd::DestroyWindow();
 }
 
+const CDialogTemplate* CDialog::GetDialogTemplate() const
+{
+    return m_pTemplate                     ? m_pTemplate
+           : m_strTemplateName.IsEmpty() ? AfxFindDialogTemplate(m_nIDHelp)
+                                         : AfxFindDialogTemplate(m_strTemplateName);
+}
+
 BOOL CDialog::CreateFromTemplate(CWnd* pParent)
 {
-    const CDialogTemplate* tmpl = m_pTemplate                     ? m_pTemplate
-                                  : m_strTemplateName.IsEmpty() ? AfxFindDialogTemplate(m_nIDHelp)
-                                                                : AfxFindDialogTemplate(m_strTemplateName);
+    const CDialogTemplate* tmpl = GetDialogTemplate();
     if (!tmpl)
         return FALSE;
     m_sizeBaseUnits = AfxGetBackend()->GetDialogBaseUnits(tmpl->strFaceName, tmpl->nPointSize);

@@ -72,6 +72,8 @@ public:
     DWORD GetDefID() const { return m_nDefID; }
     // Converts a rectangle from dialog units to pixels of this dialog.
     void MapDialogRect(LPRECT lpRect) const;
+    // The template the dialog is built from (null when there is none).
+    const CDialogTemplate* GetDialogTemplate() const;
     // Pixels per 4 horizontal and 8 vertical dialog units (from the back end).
     CSize GetDialogBaseUnits() const { return m_sizeBaseUnits; }
 

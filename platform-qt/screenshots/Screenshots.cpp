@@ -3,7 +3,8 @@
 //
 //   tesselon-screenshots OUTDIR   the conversion library's dialogs, its
 //                                 progress window and a message box
-//   hvu-screenshots OUTDIR        the utilities library's windows
+//   hvu-screenshots OUTDIR        the utilities library's windows and the
+//                                 common dialogs it uses
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise. Offscreen windows
 // have no frame, so a plain title bar with the window's caption is drawn
@@ -11,6 +12,8 @@
 // menu, as the window's styles ask).
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <cstring>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -23,6 +26,9 @@
 #include "utilities/HVProgressWnd.h"
 
 #ifdef SCREENSHOTS_HVU
+#include <QFileDialog>
+
+#include "platform/CommonDialogs.h"
 #include "utilities/HvuInit.h"
 #else
 #include "conversion/FormatHandler.h"
@@ -85,6 +91,14 @@ void Save(QWidget* w, const char* lpszName, bool bHelp = true, bool bClose = tru
         ++g_nSaved;
 }
 
+// A script step that saves the open dialog.
+Dlg::Step Shoot(QtBackend& ui, const char* lpszName)
+{
+    return Dlg::Call([&ui, lpszName](CDialog& d) {
+        Save(ui.WidgetOf(&d), lpszName, (d.GetExStyle() & WS_EX_CONTEXTHELP) != 0, (d.GetStyle() & WS_SYSMENU) != 0);
+    });
+}
+
 void ShootProgress(QtBackend& ui, const char* lpszName, const char* lpszTitle)
 {
     HVProgressWnd wnd(nullptr, lpszTitle, 0);
@@ -94,15 +108,52 @@ void ShootProgress(QtBackend& ui, const char* lpszName, const char* lpszTitle)
     Save(ui.WidgetOf(&wnd), lpszName, false, false);
 }
 
-#ifndef SCREENSHOTS_HVU
-// A script step that saves the open dialog.
-Dlg::Step Shoot(QtBackend& ui, const char* lpszName)
+#ifdef SCREENSHOTS_HVU
+// The common dialogs the utilities use: Qt's file dialog and folder picker,
+// the font dialog's template.
+void ShootCommonDialogs(QtBackend& ui)
 {
-    return Dlg::Call([&ui, lpszName](CDialog& d) {
-        Save(ui.WidgetOf(&d), lpszName, (d.GetExStyle() & WS_EX_CONTEXTHELP) != 0, (d.GetStyle() & WS_SYSMENU) != 0);
+    // A scratch folder of neutral name, since the pictures show its path.
+    const QString dir = QDir(QDir::tempPath()).filePath("tesselon-screenshots");
+    QDir().mkpath(dir + "/sequences");
+    for (const char* name : {"U49845.gb", "alignment.aln", "reads.fasta"})
+    {
+        QFile f(dir + "/sequences/" + name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(">x\nACGT\n");
+    }
+    ui.SetAnswerUnscripted(false);  // the real pickers, not their templates
+    ui.SetShownHook([](QWidget& w, const CString& strLabel) {
+        auto* fd = qobject_cast<QFileDialog*>(&w);
+        if (fd == nullptr)
+            return;
+        fd->resize(560, 340);
+        Save(fd, strLabel == "folder picker" ? "hvu-folder-picker" : "hvu-file-dialog", false, true);
+        fd->reject();
     });
-}
+    const std::string folder = (dir + "/sequences").toStdString();
+    CFileDialog open(TRUE, "fasta", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                     "Sequence files (*.fasta;*.gb;*.aln)|*.fasta;*.gb;*.aln|All files (*.*)|*.*||");
+    open.m_ofn.lpstrInitialDir = folder.c_str();
+    open.DoModal();
+    CString chosen;
+    ui.BrowseForFolder(nullptr, "Choose a folder", dir.toLocal8Bit().constData(), chosen);
+    ui.SetShownHook(nullptr);
+    ui.SetAnswerUnscripted(true);
+    QDir(dir).removeRecursively();
 
+    ui.SetFontFaces({"Courier New", "DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS"});
+    LOGFONT lf{};
+    std::strcpy(lf.lfFaceName, "Liberation Mono");
+    lf.lfHeight = -13;
+    lf.lfWeight = FW_NORMAL;
+    CFontDialog font(&lf, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT);
+    ui.ScriptDialog(AFX_IDD_FONTDIALOG, {Shoot(ui, "hvu-font-dialog"), Dlg::Cancel()});
+    font.DoModal();
+}
+#endif
+
+#ifndef SCREENSHOTS_HVU
 void ShootTesselon(QtBackend& ui)
 {
     CWinApp* pApp = AfxGetApp();
@@ -193,6 +244,7 @@ int main(int argc, char** argv)
 #ifdef SCREENSHOTS_HVU
     InitHvuDll();
     ShootProgress(ui, "hvu-progress", "Progress");
+    ShootCommonDialogs(ui);
 #else
     InitTesselonDll();
     ShootTesselon(ui);

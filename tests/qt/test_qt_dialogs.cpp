@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "conversion/Seqio.h"
+#include "platform/CommonDialogs.h"
 #include "conversion/formats/AddModifierDialog.h"
 #include "conversion/formats/SequinDialog.h"
 #include "conversion/processing/AlignmentProcessingDialog.h"
@@ -155,6 +156,36 @@ const std::vector<ScriptCase>& ScriptCases()
          },
          "file >c1 [org=Mus musculus] [clone=B] clone one\nACGTACGT\n preview >c1 [org=Mus musculus] [clone=B] "
          "clone one\r\nACGTACGT\r\n"},
+        {"font dialog 1543",
+         [](HeadlessBackend& ui) {
+             ui.SetFontFaces({"Zeta Mono", "Courier New", "Arial"});
+             ui.ScriptDialog(AFX_IDD_FONTDIALOG, {Dlg::SelectString(IDC_FONT_FACES, "Zeta"),
+                                                  Dlg::Select(IDC_FONT_STYLES, 2), Dlg::SetText(IDC_FONT_SIZES, "big"),
+                                                  Dlg::OK(), Dlg::SetText(IDC_FONT_SIZES, "12"), Dlg::OK()});
+             CFontDialog dlg;
+             const INT_PTR r = dlg.DoModal();
+             return "result " + std::to_string(r) + " face " + Str(dlg.GetFaceName()) + " size " +
+                    std::to_string(dlg.GetSize()) + " weight " + std::to_string(dlg.GetWeight());
+         },
+         "result 1 face Zeta Mono size 120 weight 700"},
+        {"file dialog 1536",
+         [](HeadlessBackend& ui) {
+             const std::string dir = plaintest::ScratchDir();
+             plaintest::WriteBytes("a.fasta", ">a\nACGT\n");
+             ui.ScriptDialog(AFX_IDD_FILEDIALOG,
+                             {Dlg::Select(IDC_FILE_TYPES, 1), Dlg::SetText(IDC_FILE_NAME, "missing.fasta"), Dlg::OK(),
+                              Dlg::SetText(IDC_FILE_NAME, "a"), Dlg::OK()});
+             CFileDialog dlg(TRUE, "fasta", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                             "Text (*.txt)|*.txt|FASTA (*.fasta)|*.fasta||");
+             dlg.m_ofn.lpstrInitialDir = dir.c_str();
+             const INT_PTR r = dlg.DoModal();
+             std::string path = Str(dlg.GetPathName());
+             if (path.rfind(dir, 0) == 0)
+                 path = "<dir>" + path.substr(dir.size());
+             return "result " + std::to_string(r) + " path " + path + " type " +
+                    std::to_string(dlg.m_ofn.nFilterIndex);
+         },
+         "result 1 path <dir>/a.fasta type 2"},
     };
     return cases;
 }
@@ -186,7 +217,7 @@ TEST_P(QtScripts, SameOutcomeAsHeadless)
     EXPECT_EQ(qt.find("script error"), std::string::npos) << qt;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, QtScripts, ::testing::Range<size_t>(0, 5));
+INSTANTIATE_TEST_SUITE_P(Dialogs, QtScripts, ::testing::Range<size_t>(0, ScriptCases().size()));
 
 // Runs dialog id with one script step that looks at it; returns after Cancel.
 void LookAt(QtBackend& ui, UINT nID, std::function<void(CDialog&, QWidget&)> look)
