@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -173,6 +174,7 @@ struct QtBackend::Impl {
     std::set<CWnd*> prepared;  // top-levels whose tab order and buddies are set
     std::set<CToolTipCtrl*> tooltips;
     int nSyncing = 0;
+    QWidget* pCursorTarget = nullptr;  // the widget asked WM_SETCURSOR
     QMetaObject::Connection focusConnection;
     std::unique_ptr<QObject> filterOwner;
 
@@ -476,6 +478,29 @@ public:
             }
             return false;
         }
+        if (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease) {
+            // The pointer over a control: WM_SETCURSOR (a window that does not
+            // set a cursor gets the arrow) and WM_MOUSEMOVE in its client
+            // coordinates; a click on a notifying static is STN_CLICKED.
+            CWnd* wnd = m_impl.Wnd(w);
+            if (!wnd || !wnd->GetParent())
+                return false;
+            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+            if (e->type() == QEvent::MouseMove) {
+                m_impl.pCursorTarget = w;
+                const LRESULT set = wnd->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd->m_hWnd),
+                                                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+                m_impl.pCursorTarget = nullptr;
+                if (!set && m_impl.Wnd(w))
+                    w->unsetCursor();
+                if (IsWindow(wnd->m_hWnd))
+                    wnd->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(p.x(), p.y()));
+            } else if (qobject_cast<QLabel*>(w) && (wnd->GetStyle() & SS_NOTIFY) &&
+                       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && w->rect().contains(p)) {
+                SendCommand(*wnd->GetParent(), wnd->GetDlgCtrlID(), STN_CLICKED, wnd);
+            }
+            return false;
+        }
         if (e->type() == QEvent::QueryWhatsThis) {
             if (m_impl.self.WndOf(w)) {
                 e->accept();
@@ -614,6 +639,7 @@ QWidget* QtBackend::Impl::Create(CWnd& wnd)
             l->setWordWrap(t == SS_LEFT || t == SS_CENTER || t == SS_RIGHT);
             if (style & SS_SUNKEN)
                 l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l->setMouseTracking((style & SS_NOTIFY) != 0);
             w = l;
         }
     } else if (cls.CompareNoCase("Edit") == 0) {
@@ -661,6 +687,7 @@ QWidget* QtBackend::Impl::Create(CWnd& wnd)
         else if (style & WS_BORDER)
             p->setFrameStyle(QFrame::Box | QFrame::Plain);
         p->setAutoFillBackground(true);
+        p->setMouseTracking(true);
         if (style & (WS_HSCROLL | WS_VSCROLL))
             p->AddScrollBars((style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0);
         w = p;
@@ -770,6 +797,19 @@ void QtBackend::Impl::Sync(CWnd& wnd)
     } else if (auto* g2 = dynamic_cast<GroupBoxWidget*>(w)) {
         g2->setTitle(qtext);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        // The colours the parent (or the control, reflected) gives on WM_CTLCOLOR.
+        CDC dc;
+        const COLORREF unset = 0x01000000;  // no COLORREF has this bit
+        dc.SetTextColor(unset);
+        AfxGetControlColors(&wnd, dc);
+        QPalette pal = l->palette();
+        const QColor text = dc.GetTextColor() == unset ? l->parentWidget()->palette().color(QPalette::Active, QPalette::WindowText)
+                                                       : QtPaintDC::Colour(dc.GetTextColor());
+        if (pal.color(QPalette::Active, QPalette::WindowText) != text) {
+            pal.setColor(QPalette::Active, QPalette::WindowText, text);
+            pal.setColor(QPalette::Inactive, QPalette::WindowText, text);
+            l->setPalette(pal);
+        }
         const bool prefix = !(style & SS_NOPREFIX);
         const QString shown = prefix && !l->buddy() ? StripMnemonics(qtext) : prefix ? qtext : qtext;
         if (l->text() != shown)
@@ -1278,6 +1318,7 @@ void QtBackend::WindowSubclassed(CWnd& from, CWnd& to)
     }
     if (m_impl->prepared.erase(&from))
         m_impl->prepared.insert(&to);
+    m_impl->Sync(to);  // the new class may draw differently (colours on WM_CTLCOLOR)
 }
 
 void QtBackend::SetFocus(CWnd* pWnd)
@@ -1641,7 +1682,9 @@ HCURSOR QtBackend::SetCursor(HCURSOR hCursor)
         m_bOverrideCursor = true;
         return previous;
     }
-    QWidget* target = m_impl->Widget(GetCapture());
+    QWidget* target = m_impl->pCursorTarget;
+    if (!target)
+        target = m_impl->Widget(GetCapture());
     if (!target)
         target = QApplication::widgetAt(QCursor::pos());
     if (target && WndOf(target)) {

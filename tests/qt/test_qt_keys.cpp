@@ -166,6 +166,84 @@ END
     EXPECT_EQ(label, "&Go");
 }
 
+// A link-like static, as the utilities draw hyperlinks: its own colour on
+// WM_CTLCOLOR, the hand cursor on WM_SETCURSOR, clicks reflected to it.
+class LinkStatic : public CStatic
+{
+public:
+    int m_nClicks = 0;
+    int m_nMoves = 0;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_CTLCOLOR)
+        {
+            reinterpret_cast<CDC*>(wParam)->SetTextColor(RGB(0, 0, 255));
+            *pResult = 0;
+            return TRUE;
+        }
+        if (message == WM_COMMAND && HIWORD(wParam) == STN_CLICKED)
+        {
+            ++m_nClicks;
+            return TRUE;
+        }
+        return CStatic::OnChildNotify(message, wParam, lParam, pResult);
+    }
+    BOOL OnSetCursor(CWnd*, UINT, UINT) override
+    {
+        ::SetCursor(LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    void OnMouseMove(UINT, CPoint) override { ++m_nMoves; }
+};
+
+class LinkDialog : public CDialog
+{
+public:
+    LinkDialog() : CDialog(9002u) {}
+    LinkStatic m_link;
+    BOOL OnInitDialog() override
+    {
+        m_link.SubclassDlgItem(1001, this);
+        return CDialog::OnInitDialog();
+    }
+};
+
+TEST_F(QtKeyboard, NotifyingStaticsGetTheirColoursCursorMovesAndClicks)
+{
+    static const bool registered = (AfxRegisterHostResources(R"(
+9002 DIALOG 0, 0, 120, 40
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Link"
+FONT 8, "MS Sans Serif"
+BEGIN
+    CONTROL         "example.org",1001,"Static",SS_NOTIFY,7,7,60,8
+    LTEXT           "Plain",1002,7,20,60,8
+END
+)",
+                                                             "LinkTest"),
+                                    true);
+    (void)registered;
+    QColor link, plain;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    LinkDialog dlg;
+    ui.ScriptDialog(9002, {Dlg::Call([&](CDialog& d) {
+                               QWidget* w = ui.WidgetOf(d.GetDlgItem(1001));
+                               link = w->palette().color(QPalette::WindowText);
+                               plain = ui.WidgetOf(d.GetDlgItem(1002))->palette().color(QPalette::WindowText);
+                               QTest::mouseMove(w, QPoint(3, 3));
+                               QTest::mouseMove(w, QPoint(5, 4));
+                               shape = w->cursor().shape();
+                               QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 4));
+                           }),
+                           Dlg::Cancel()});
+    dlg.DoModal();
+    EXPECT_EQ(link, QColor(0, 0, 255));
+    EXPECT_NE(plain, QColor(0, 0, 255));
+    EXPECT_EQ(shape, Qt::PointingHandCursor);
+    EXPECT_GE(dlg.m_link.m_nMoves, 1);
+    EXPECT_EQ(dlg.m_link.m_nClicks, 1);
+}
+
 // Clicks (or presses a key in) a widget of the progress window when it has
 // been pumped n times. The window is the last top-level window that is not a
 // dialog, unless one is named.
