@@ -11,4 +11,8 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   exit 77
 fi
 export QT_QPA_PLATFORM=xcb
+# Sanitized builds: the system libraries the xcb platform loads keep
+# allocations to the end; ours are still checked.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$prog" --gtest_filter="$filter"
