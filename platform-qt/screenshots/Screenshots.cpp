@@ -29,6 +29,7 @@
 #include <QFileDialog>
 
 #include "platform/CommonDialogs.h"
+#include "utilities/HVHyperLink.h"
 #include "utilities/HvuInit.h"
 #else
 #include "conversion/FormatHandler.h"
@@ -141,6 +142,35 @@ void ShootCommonDialogs(QtBackend& ui)
     ui.SetShownHook(nullptr);
     ui.SetAnswerUnscripted(true);
     QDir(dir).removeRecursively();
+
+    // A host dialog with a hyperlink (a static turned into one).
+    struct LinkDialog : CDialog
+    {
+        LinkDialog() : CDialog(9100u) {}
+        HVHyperLink m_link;
+        BOOL OnInitDialog() override
+        {
+            m_link.SubclassDlgItem(1001, this);
+            m_link.SetURL("https://example.org/tesselon");
+            return CDialog::OnInitDialog();
+        }
+    };
+    AfxRegisterHostResources(R"(
+9100 DIALOG 0, 0, 200, 62
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "About"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LTEXT           "Tesselon reads and writes sequence files.",-1,7,7,186,8
+    LTEXT           "Home page:",-1,7,22,40,8
+    LTEXT           "https://example.org/tesselon",1001,50,22,140,8
+    DEFPUSHBUTTON   "OK",IDOK,143,41,50,14
+END
+)",
+                             "Screenshots");
+    ui.ScriptDialog(9100, {Shoot(ui, "hvu-hyperlink"), Dlg::Cancel()});
+    LinkDialog about;
+    about.DoModal();
 
     ui.SetFontFaces({"Courier New", "DejaVu Sans Mono", "Liberation Mono", "Nimbus Mono PS"});
     LOGFONT lf{};
