@@ -1,6 +1,9 @@
 # Installation: the three libraries, the command, public headers, a CMake
 # package (find_package(Tesselon) gives Tesselon::Tesselon, Tesselon::hvu and
-# Tesselon::platform) and pkg-config files (tesselon, hvu).
+# Tesselon::platform) and pkg-config files (tesselon, hvu). When Qt was found,
+# also the Qt back end: the component platform-qt of the package
+# (find_package(Tesselon COMPONENTS platform-qt) gives Tesselon::platform-qt)
+# and tesselon-qt.pc.
 #
 # Headers keep the paths the code includes them by ("platform/afx.h",
 # "conversion/Seqio.h", "utilities/HVProgressWnd.h"):
@@ -36,12 +39,29 @@ endif()
 install(FILES ${HVU_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hvu/utilities)
 
 install(EXPORT TesselonTargets NAMESPACE Tesselon:: DESTINATION ${TESSELON_INSTALL_CMAKEDIR})
+if(TARGET platform-qt)
+  install(TARGETS platform-qt EXPORT TesselonQtTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/platform-qt/QtBackend.h ${PROJECT_SOURCE_DIR}/platform-qt/QtPaintDC.h
+    ${PROJECT_SOURCE_DIR}/platform-qt/PlatformQtExport.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/platform-qt)
+  install(EXPORT TesselonQtTargets NAMESPACE Tesselon:: DESTINATION ${TESSELON_INSTALL_CMAKEDIR})
+endif()
+# The Qt back end is a component: only a host asking for it needs Qt.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/TesselonConfig.cmake.in [=[
 @PACKAGE_INIT@
 include(CMakeFindDependencyMacro)
 # hvu links libcurl privately.
 find_dependency(CURL)
 include("${CMAKE_CURRENT_LIST_DIR}/TesselonTargets.cmake")
+if("platform-qt" IN_LIST Tesselon_FIND_COMPONENTS AND EXISTS "${CMAKE_CURRENT_LIST_DIR}/TesselonQtTargets.cmake")
+  include(CMakeFindDependencyMacro)
+  find_dependency(Qt6 COMPONENTS Widgets)
+  include("${CMAKE_CURRENT_LIST_DIR}/TesselonQtTargets.cmake")
+  set(Tesselon_platform-qt_FOUND TRUE)
+endif()
 check_required_components(Tesselon)
 ]=])
 configure_package_config_file(${CMAKE_CURRENT_BINARY_DIR}/TesselonConfig.cmake.in
@@ -58,8 +78,18 @@ if(CMAKE_INSTALL_LIBDIR MATCHES "/")
   # e.g. lib/x86_64-linux-gnu: one level deeper
   set(TESSELON_PC_PREFIX "\${pcfiledir}/../../..")
 endif()
-foreach(pc IN ITEMS tesselon hvu)
-  if(pc STREQUAL "tesselon")
+set(TESSELON_PC_FILES tesselon hvu)
+if(TARGET platform-qt)
+  list(APPEND TESSELON_PC_FILES tesselon-qt)
+endif()
+foreach(pc IN LISTS TESSELON_PC_FILES)
+  set(pc_requires "")
+  if(pc STREQUAL "tesselon-qt")
+    set(pc_desc "Qt 6 Widgets back end of the Tesselon platform layer")
+    set(pc_cflags "-I\${includedir}/tesselon")
+    set(pc_libs "-L\${libdir} -lplatform-qt -lplatform")
+    set(pc_requires "Requires: Qt6Widgets\n")
+  elseif(pc STREQUAL "tesselon")
     set(pc_desc "Sequence file conversion library")
     set(pc_cflags "-I\${includedir}/tesselon")
     set(pc_libs "-L\${libdir} -lTesselon -lplatform")
@@ -78,7 +108,7 @@ includedir=\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}
 Name: ${pc}
 Description: ${pc_desc}
 Version: ${PROJECT_VERSION}
-Cflags: ${pc_cflags}
+${pc_requires}Cflags: ${pc_cflags}
 Libs: ${pc_libs}
 Requires.private: ${pc_requires_private}
 ")

@@ -93,6 +93,13 @@ ScopedBackend::~ScopedBackend()
     ScopedSlot() = m_pPrevious;
 }
 
+CSize CBackend::GetDialogBaseUnits(const CString& strFaceName, int nPointSize) const
+{
+    (void)strFaceName;
+    (void)nPointSize;
+    return CSize(CDC::kCharWidth, CDC::kLineHeight);
+}
+
 namespace Dlg {
 
 namespace {

@@ -135,6 +135,21 @@ public:
     virtual INT_PTR DoFileDialog(CFileDialog& dlg);
     virtual INT_PTR DoFontDialog(CFontDialog& dlg);
 
+    // Hooks for back ends that draw; the headless back end keeps these defaults.
+    // The dialog base units (average character width, character height in
+    // pixels) of a template's font: dialog units convert as x * cx / 4 and
+    // y * cy / 8. The default is the fixed cell of the measuring CDC.
+    virtual CSize GetDialogBaseUnits(const CString& strFaceName, int nPointSize) const;
+    // A window asked to be repainted (Invalidate, InvalidateRect, RedrawWindow).
+    virtual void WindowInvalidated(CWnd& wnd) { (void)wnd; }
+    // SubclassWindow moved the state of `from` onto `to` (which now stands in
+    // its place among the parent's children); WindowDestroyed(from) follows.
+    virtual void WindowSubclassed(CWnd& from, CWnd& to)
+    {
+        (void)from;
+        (void)to;
+    }
+
 protected:
     CWnd* m_pCapture = nullptr;
     HCURSOR m_hCursor = nullptr;
@@ -270,7 +285,8 @@ public:
     std::vector<CString> GetFontFaces() const override { return m_faces; }
     int BrowseForFolder(CWnd* pOwner, const CString& strTitle, const CString& strStart, CString& rFolder) override;
 
-private:
+protected:
+    // Open to back ends that build on the scripts and records (the Qt one).
     void RunStep(CDialog& dlg, const Dlg::Step& step);
     CWnd* StepControl(CDialog& dlg, const Dlg::Step& step, bool bNeedEnabled);
 

@@ -10,12 +10,12 @@
 
 namespace {
 
-// Pixels per dialog unit: the headless font measures kCharWidth by kLineHeight
-// per character, the dialog base units.
-CRect DluToPixels(const CRect& r)
+// Dialog units to pixels with the dialog's base units (from the back end:
+// the headless font measures kCharWidth by kLineHeight per character).
+CRect DluToPixels(const CRect& r, CSize base)
 {
-    auto x = [](LONG v) { return static_cast<int>(v * CDC::kCharWidth / 4); };
-    auto y = [](LONG v) { return static_cast<int>(v * CDC::kLineHeight / 8); };
+    auto x = [base](LONG v) { return static_cast<int>(v * base.cx / 4); };
+    auto y = [base](LONG v) { return static_cast<int>(v * base.cy / 8); };
     return CRect(x(r.left), y(r.top), x(r.right), y(r.bottom));
 }
 
@@ -55,14 +55,22 @@ CDialog::~CDialog()
         CWnd::DestroyWindow();
 }
 
+const CDialogTemplate* CDialog::GetDialogTemplate() const
+{
+    return m_pTemplate                     ? m_pTemplate
+           : m_strTemplateName.IsEmpty() ? AfxFindDialogTemplate(m_nIDHelp)
+                                         : AfxFindDialogTemplate(m_strTemplateName);
+}
+
 BOOL CDialog::CreateFromTemplate(CWnd* pParent)
 {
-    const CDialogTemplate* tmpl = m_pTemplate                     ? m_pTemplate
-                                  : m_strTemplateName.IsEmpty() ? AfxFindDialogTemplate(m_nIDHelp)
-                                                                : AfxFindDialogTemplate(m_strTemplateName);
+    const CDialogTemplate* tmpl = GetDialogTemplate();
     if (!tmpl)
         return FALSE;
-    CRect rect = DluToPixels(tmpl->rect);
+    m_sizeBaseUnits = AfxGetBackend()->GetDialogBaseUnits(tmpl->strFaceName, tmpl->nPointSize);
+    if (m_sizeBaseUnits.cx <= 0 || m_sizeBaseUnits.cy <= 0)
+        m_sizeBaseUnits = CSize(CDC::kCharWidth, CDC::kLineHeight);
+    CRect rect = DluToPixels(tmpl->rect, m_sizeBaseUnits);
     if (!CreateState(tmpl->dwExStyle, "#32770", tmpl->strCaption, tmpl->dwStyle & ~WS_VISIBLE, rect, nullptr, pParent,
                      0))
         return FALSE;
@@ -71,7 +79,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParent)
         std::unique_ptr<CWnd> ctl = MakeControl(item.strClass);
         CWnd* raw = ctl.get();
         AdoptChild(std::move(ctl));
-        raw->CreateState(item.dwExStyle, item.strClass, item.strText, item.dwStyle | WS_CHILD, DluToPixels(item.rect),
+        raw->CreateState(item.dwExStyle, item.strClass, item.strText, item.dwStyle | WS_CHILD, DluToPixels(item.rect, m_sizeBaseUnits),
                          this, this, static_cast<UINT>(item.nID));
         if (item.strClass == "Button" && (item.dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             m_nDefID = static_cast<UINT>(item.nID);
@@ -274,5 +282,5 @@ void CDialog::PrevDlgCtrl() const
 void CDialog::MapDialogRect(LPRECT lpRect) const
 {
     if (lpRect)
-        *lpRect = DluToPixels(CRect(*lpRect));
+        *lpRect = DluToPixels(CRect(*lpRect), m_sizeBaseUnits);
 }

@@ -72,6 +72,10 @@ public:
     DWORD GetDefID() const { return m_nDefID; }
     // Converts a rectangle from dialog units to pixels of this dialog.
     void MapDialogRect(LPRECT lpRect) const;
+    // The template the dialog is built from (null when there is none).
+    const CDialogTemplate* GetDialogTemplate() const;
+    // Pixels per 4 horizontal and 8 vertical dialog units (from the back end).
+    CSize GetDialogBaseUnits() const { return m_sizeBaseUnits; }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;  // as Cancel
@@ -96,6 +100,7 @@ protected:
     int m_nModalResult = -1;
     BOOL m_bContinueModal = FALSE;
     UINT m_nDefID = IDOK;
+    CSize m_sizeBaseUnits{CDC::kCharWidth, CDC::kLineHeight};  // of the template's font
 };
 
 // Data exchange. Radio groups: DDX_Radio is given the first button of the

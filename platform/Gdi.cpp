@@ -247,6 +247,54 @@ CFont* CDC::SelectObject(CFont* pFont)
     return old;
 }
 
+CPen* CDC::SelectObject(CPen* pPen)
+{
+    CPen* old = m_pPen;
+    m_pPen = pPen;
+    return old;
+}
+
+CBrush* CDC::SelectObject(CBrush* pBrush)
+{
+    CBrush* old = m_pBrush;
+    m_pBrush = pBrush;
+    return old;
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
+{
+    (void)x;
+    (void)y;
+    (void)lpszString;
+    (void)nCount;
+    return TRUE;
+}
+
+void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
+{
+    (void)lpRect;
+    (void)pBrush;
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    const CPoint old = m_ptCurrent;
+    m_ptCurrent = CPoint(x, y);
+    return old;
+}
+
+BOOL CDC::LineTo(int x, int y)
+{
+    m_ptCurrent = CPoint(x, y);
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(LPCRECT lpRect)
+{
+    (void)lpRect;
+    return TRUE;
+}
+
 CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
     if (!lpszString || nCount <= 0)
@@ -272,6 +320,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
         m_rectLastFill = *lpRect;
     m_crLastFill = clr;
     m_nFills++;
+    m_crBk = clr;  // as on Windows: FillSolidRect sets the background colour
 }
 
 int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)

@@ -185,6 +185,35 @@ private:
     BOOL m_bCreated = FALSE;
 };
 
+// Pens: a description (style, width, colour) that a drawing back end uses.
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_DASH = 1;
+inline constexpr int PS_DOT = 2;
+inline constexpr int PS_NULL = 5;
+class PLATFORM_API CPen {
+public:
+    CPen() = default;
+    CPen(int nPenStyle, int nWidth, COLORREF cr) { CreatePen(nPenStyle, nWidth, cr); }
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF cr)
+    {
+        m_nStyle = nPenStyle;
+        m_nWidth = nWidth;
+        m_cr = cr;
+        m_bCreated = TRUE;
+        return TRUE;
+    }
+    BOOL DeleteObject() { m_bCreated = FALSE; return TRUE; }
+    int GetStyle() const { return m_nStyle; }
+    int GetWidth() const { return m_nWidth; }
+    COLORREF GetColor() const { return m_cr; }
+
+private:
+    int m_nStyle = PS_SOLID;
+    int m_nWidth = 1;
+    COLORREF m_cr = 0;
+    BOOL m_bCreated = FALSE;
+};
+
 // Cursors and icons are handles without content here.
 struct HCURSOR__;
 typedef HCURSOR__* HCURSOR;
@@ -244,9 +273,11 @@ inline constexpr int OPAQUE = 2;
 inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 
-// Device context: measuring only. Every font measures the same in the headless
-// back end: each character is CDC::kCharWidth pixels wide and each line
-// CDC::kLineHeight pixels high.
+// Device context. Every font measures the same here: each character is
+// CDC::kCharWidth pixels wide and each line CDC::kLineHeight pixels high.
+// The drawing calls keep their state (colours, background mode, current
+// position, selected objects) and draw nothing; a drawing back end passes a
+// derived DC to CWnd::OnPaint that measures with real fonts and draws.
 class PLATFORM_API CDC {
 public:
     static constexpr int kCharWidth = 7;
@@ -260,16 +291,32 @@ public:
     // HORZRES/VERTRES: the screen in pixels; LOGPIXELSX/LOGPIXELSY: its
     // resolution in dots per inch (CBackend::GetScreenDpi); others 0.
     int GetDeviceCaps(int nIndex) const;
-    CFont* SelectObject(CFont* pFont);
-    CFont* GetCurrentFont() const { return m_pFont; }
-    COLORREF SetTextColor(COLORREF cr);
-    COLORREF GetTextColor() const { return m_crText; }
-    COLORREF SetBkColor(COLORREF cr);
-    COLORREF GetBkColor() const { return m_crBk; }
-    int SetBkMode(int nBkMode);
-    int GetBkMode() const { return m_nBkMode; }
-    CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    virtual CFont* SelectObject(CFont* pFont);
+    virtual CPen* SelectObject(CPen* pPen);
+    virtual CBrush* SelectObject(CBrush* pBrush);
+    virtual CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const;
+
+    virtual COLORREF SetTextColor(COLORREF cr);  // previous colour
+    COLORREF GetTextColor() const { return m_crText; }
+    virtual COLORREF SetBkColor(COLORREF cr);    // previous colour
+    COLORREF GetBkColor() const { return m_crBk; }
+    virtual int SetBkMode(int nBkMode);          // previous mode (TRANSPARENT, OPAQUE)
+    int GetBkMode() const { return m_nBkMode; }
+    // Text with its top-left corner at (x, y), in the selected font and the
+    // text colour; on the background colour when the mode is OPAQUE.
+    virtual BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
+    BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, str.GetString(), str.GetLength()); }
+    virtual void FillSolidRect(LPCRECT lpRect, COLORREF cr);
+    virtual void FillRect(LPCRECT lpRect, CBrush* pBrush);
+    virtual CPoint MoveTo(int x, int y);  // previous position
+    virtual BOOL LineTo(int x, int y);    // with the selected pen; the end point is not drawn
+    // Outline with the selected pen, inside with the selected brush.
+    virtual BOOL Rectangle(LPCRECT lpRect);
+    CFont* GetCurrentFont() const { return m_pFont; }
+    CPen* GetCurrentPen() const { return m_pPen; }
+    CBrush* GetCurrentBrush() const { return m_pBrush; }
+    CPoint GetCurrentPosition() const { return m_ptCurrent; }
     // With DT_CALCRECT sets the rectangle's right and bottom to fit the text
     // (lines split at '\n'); returns the text height.
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
@@ -279,20 +326,22 @@ public:
     // painted.
     int GetClipBox(LPRECT lpRect) const;    // NULLREGION or SIMPLEREGION
     void SetClipBox(const RECT& rect) { m_rectClip = rect; }
-    void FillSolidRect(LPCRECT lpRect, COLORREF clr);
     int GetFillCount() const { return m_nFills; }
     CRect GetLastFillRect() const { return m_rectLastFill; }
     COLORREF GetLastFillColor() const { return m_crLastFill; }
 
-private:
+protected:
     CFont* m_pFont = nullptr;
+    CPen* m_pPen = nullptr;
+    CBrush* m_pBrush = nullptr;
     COLORREF m_crText = 0;
-    COLORREF m_crBk = 0xFFFFFF;
+    COLORREF m_crBk = RGB(255, 255, 255);
     int m_nBkMode = OPAQUE;
     CRect m_rectClip;
     CRect m_rectLastFill;
     COLORREF m_crLastFill = 0;
     int m_nFills = 0;
+    CPoint m_ptCurrent;
 };
 
 class PLATFORM_API CClientDC : public CDC {

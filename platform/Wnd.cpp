@@ -75,6 +75,8 @@ BOOL CWnd::CreateState(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindo
     m_nUpper = 100;
     m_nPos = 0;
     m_nStep = 10;
+    for (int bar = 0; bar < 2; ++bar)
+        m_nScrollMin[bar] = m_nScrollMax[bar] = m_nScrollPos[bar] = 0;
     AfxGetBackend()->WindowCreated(*this);
     return TRUE;
 }
@@ -164,6 +166,11 @@ void CWnd::MoveStateFrom(CWnd& other)
     m_nUpper = other.m_nUpper;
     m_nPos = other.m_nPos;
     m_nStep = other.m_nStep;
+    for (int bar = 0; bar < 2; ++bar) {
+        m_nScrollMin[bar] = other.m_nScrollMin[bar];
+        m_nScrollMax[bar] = other.m_nScrollMax[bar];
+        m_nScrollPos[bar] = other.m_nScrollPos[bar];
+    }
     m_children = std::move(other.m_children);
     other.m_children.clear();
     for (CWnd* child : m_children)
@@ -173,6 +180,7 @@ void CWnd::MoveStateFrom(CWnd& other)
         std::replace(m_pParent->m_children.begin(), m_pParent->m_children.end(), &other, this);
     other.m_pParent = nullptr;
     CBackend* backend = AfxGetBackend();
+    backend->WindowSubclassed(other, *this);
     if (backend->GetFocus() == &other)
         backend->SetFocus(this);
     if (backend->GetCapture() == &other)
@@ -321,6 +329,8 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
 {
     (void)bRedraw;
     m_pFont = pFont;
+    if (m_hWnd)
+        AfxGetBackend()->WindowChanged(*this);
 }
 
 CFont* CWnd::GetFont() const
@@ -492,10 +502,53 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
+{
+    (void)bRedraw;
+    if (nBar != SB_HORZ && nBar != SB_VERT)
+        return;
+    if (m_nScrollMin[nBar] == nMinPos && m_nScrollMax[nBar] == nMaxPos)
+        return;
+    m_nScrollMin[nBar] = nMinPos;
+    m_nScrollMax[nBar] = nMaxPos;
+    if (m_hWnd)
+        AfxGetBackend()->WindowChanged(*this);
+}
+
+void CWnd::GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const
+{
+    const bool bValid = nBar == SB_HORZ || nBar == SB_VERT;
+    if (lpMinPos)
+        *lpMinPos = bValid ? m_nScrollMin[nBar] : 0;
+    if (lpMaxPos)
+        *lpMaxPos = bValid ? m_nScrollMax[nBar] : 0;
+}
+
+int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw)
+{
+    (void)bRedraw;
+    if (nBar != SB_HORZ && nBar != SB_VERT)
+        return 0;
+    const int old = m_nScrollPos[nBar];
+    if (old != nPos) {
+        m_nScrollPos[nBar] = nPos;
+        if (m_hWnd)
+            AfxGetBackend()->WindowChanged(*this);
+    }
+    return old;
+}
+
+int CWnd::GetScrollPos(int nBar) const
+{
+    return nBar == SB_HORZ || nBar == SB_VERT ? m_nScrollPos[nBar] : 0;
+}
+
 void CWnd::Invalidate(BOOL bErase)
 {
     (void)bErase;
     ++m_nRedraws;
+    if (m_hWnd)
+        AfxGetBackend()->WindowInvalidated(*this);
 }
 
 void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
@@ -503,6 +556,8 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
     (void)lpRect;
     (void)bErase;
     ++m_nRedraws;
+    if (m_hWnd)
+        AfxGetBackend()->WindowInvalidated(*this);
 }
 
 void CWnd::UpdateWindow() {}
@@ -513,6 +568,8 @@ BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void* prgnUpdate, UINT flags)
     (void)prgnUpdate;
     (void)flags;
     ++m_nRedraws;
+    if (m_hWnd)
+        AfxGetBackend()->WindowInvalidated(*this);
     return m_hWnd != nullptr;
 }
 
@@ -693,6 +750,11 @@ BOOL CWnd::OnHelpInfo(HELPINFO* pHelpInfo)
 void CWnd::OnClose()
 {
     DestroyWindow();
+}
+
+void CWnd::OnPaint(CDC* pDC)
+{
+    (void)pDC;
 }
 
 void CWnd::OnMove(int x, int y)

@@ -154,6 +154,10 @@ inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_CONTROL = 0x11;
 inline constexpr UINT VK_MENU = 0x12;
 
+// Scroll bars of a window (SetScrollRange, SetScrollPos).
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+
 // Standard dialog command ids.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
@@ -303,7 +307,16 @@ public:
     // No frames in this layer: the window rectangle equals the client rectangle.
     void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0) const { (void)lpClientRect; (void)nAdjustType; }
 
-    // Painting requests: nothing is drawn, these only count.
+    // Scroll bars (WS_HSCROLL, WS_VSCROLL): range and position are kept and
+    // passed to the back end, which shows them; a user's scrolling arrives as
+    // WM_HSCROLL / WM_VSCROLL. nBar: SB_HORZ or SB_VERT.
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);  // previous position
+    int GetScrollPos(int nBar) const;
+
+    // Painting requests: counted, and passed to the back end (a drawing back
+    // end repaints; the headless one draws nothing).
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
@@ -350,6 +363,10 @@ public:
     virtual BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     virtual void OnClose();             // default: DestroyWindow()
     virtual void OnMove(int x, int y);  // after the window moved (dialogs: also when first shown)
+    // Paints the client area of a window the back end does not draw itself
+    // (custom classes). Only drawing back ends call it; pDC draws in client
+    // coordinates. The default draws nothing.
+    virtual void OnPaint(CDC* pDC);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     // Mouse and keyboard: WM_MOUSEMOVE (point in client coordinates),
     // WM_SETCURSOR (TRUE: the handler set the cursor; otherwise the back end
@@ -412,6 +429,7 @@ protected:
     BOOL m_bExtendedUI = FALSE;           // combo boxes
     int m_nTopIndex = 0;                  // list and combo boxes: first visible item
     int m_nLower = 0, m_nUpper = 100, m_nPos = 0, m_nStep = 10;  // progress bars
+    int m_nScrollMin[2] = {0, 0}, m_nScrollMax[2] = {0, 0}, m_nScrollPos[2] = {0, 0};  // SB_HORZ, SB_VERT
 };
 
 // Pumping. PeekMessage looks at the input queue of the back end (the

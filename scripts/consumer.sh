@@ -56,4 +56,15 @@ libdir="$(pkg-config --variable=libdir tesselon)"
 "$cxx" -std=c++20 $flags -o "$work/consumer-pc" "$root/tests/consumer/main.cpp" \
       $(pkg-config --cflags --libs tesselon hvu) -Wl,-rpath,"$libdir"
 "$work/consumer-pc" "$root/examples/example.fasta" "$update_server"
+# The Qt back end, when the tree was built with Qt.
+if [ -f "$prefix/lib/pkgconfig/tesselon-qt.pc" ] || [ -f "$prefix/lib64/pkgconfig/tesselon-qt.pc" ]; then
+  cmake -S "$root/tests/consumer-qt" -B "$work/cmake-qt" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+  cmake --build "$work/cmake-qt" >/dev/null
+  QT_QPA_PLATFORM=offscreen "$work/cmake-qt/consumer-qt" "$root/examples/example.fasta"
+  # shellcheck disable=SC2046
+  "$cxx" -std=c++20 -fPIC $flags -o "$work/consumer-qt-pc" "$root/tests/consumer-qt/main.cpp" \
+        $(pkg-config --cflags --libs tesselon hvu tesselon-qt) -Wl,-rpath,"$libdir"
+  QT_QPA_PLATFORM=offscreen "$work/consumer-qt-pc" "$root/examples/example.fasta"
+fi
 echo "consumer: CMake package and pkg-config builds work" >&2

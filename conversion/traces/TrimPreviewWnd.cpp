@@ -111,6 +111,7 @@ TrimPreviewWnd::TrimPreviewWnd()
       m_nHScrollMax(kDefaultLettersPerLine - kHScrollMargin),
       m_nLinesFit(0)
 {
+    m_font.CreatePointFont(90, "Fixedsys");
 }
 
 BOOL TrimPreviewWnd::Create(CWnd* pParent, UINT nID)
@@ -149,8 +150,19 @@ void TrimPreviewWnd::Changed()
     m_nLinesFit = LinesFit(params);
     m_nVScrollPos = Clamp(m_nVScrollPos, 0, m_nVScrollMax);
     m_nHScrollPos = Clamp(m_nHScrollPos, 0, m_nHScrollMax);
+    UpdateScrollBars();
     if (m_hWnd != nullptr)
         Invalidate(TRUE);
+}
+
+void TrimPreviewWnd::UpdateScrollBars()
+{
+    if (m_hWnd == nullptr)
+        return;
+    SetScrollRange(SB_VERT, 0, m_nVScrollMax, FALSE);
+    SetScrollPos(SB_VERT, m_nVScrollPos, TRUE);
+    SetScrollRange(SB_HORZ, 0, m_nHScrollMax, FALSE);
+    SetScrollPos(SB_HORZ, m_nHScrollPos, TRUE);
 }
 
 void TrimPreviewWnd::SetText(const CString& strText)
@@ -274,5 +286,28 @@ TrimPreviewWnd::Layout TrimPreviewWnd::Paint()
     m_nVScrollMax = layout.nMaxVScroll;
     m_nHScrollMax = layout.nMaxHScroll;
     m_nLinesFit = layout.nLinesFit;
+    UpdateScrollBars();
     return layout;
+}
+
+void TrimPreviewWnd::OnPaint(CDC* pDC)
+{
+    CFont* pOldFont = pDC->SelectObject(&m_font);
+    const CSize cell = pDC->GetTextExtent("0", 1);
+    if (cell.cx > 0 && cell.cy > 0)
+    {
+        m_nCharWidth = cell.cx;
+        m_nLineHeight = cell.cy;
+    }
+    const Layout layout = Paint();
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, layout.crBackground);
+    pDC->SetBkMode(TRANSPARENT);
+    for (const Cell& c : layout.cells)
+    {
+        pDC->SetTextColor(c.crText);
+        pDC->TextOut(c.x, c.y, &c.ch, 1);
+    }
+    pDC->SelectObject(pOldFont);
 }

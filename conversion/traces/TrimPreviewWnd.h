@@ -103,6 +103,9 @@ public:
     void OnHScroll(UINT nSBCode, UINT nPos);
     void OnVScroll(UINT nSBCode, UINT nPos);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Draws the layout of Paint with the fixed-pitch font, measuring the
+    // character cell on the DC first.
+    void OnPaint(CDC* pDC) override;
 
     // The layout for the window's current state and size; remembers the
     // metrics as those of the last paint.
@@ -122,6 +125,8 @@ public:
 private:
     Params CurrentParams() const;
     void Changed();
+    // The scroll bars show the ranges and positions of the last layout.
+    void UpdateScrollBars();
 
     CString m_strText;
     int m_nKeptStart;
@@ -136,4 +141,5 @@ private:
     int m_nVScrollMax;   // as of the last paint
     int m_nHScrollMax;
     int m_nLinesFit;
+    CFont m_font;  // the system fixed-pitch font
 };
