@@ -1338,6 +1338,11 @@ BOOL QtBackend::PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRe
     return HeadlessBackend::PeekMessage(pMsg, hWnd, nMin, nMax, bRemove);
 }
 
+BOOL QtBackend::PumpDue()
+{
+    return CBackend::PumpDue();
+}
+
 // ---------------------------------------------------------------------------
 // Modal dialogs
 

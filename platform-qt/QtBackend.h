@@ -105,6 +105,9 @@ public:
     void WindowSubclassed(CWnd& from, CWnd& to) override;
     void SetFocus(CWnd* pWnd) override;
     BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRemove) override;
+    // Real windows need their events handled while work runs, whatever the
+    // headless queue holds: pump on the clock, not only on queued input.
+    BOOL PumpDue() override;
     CSize GetScreenSize() const override;
     CSize GetDialogBaseUnits(const CString& strFaceName, int nPointSize) const override;
     CSize GetScreenDpi() const override;
