@@ -125,13 +125,15 @@ MainWindow::MainWindow(QtBackend& ui) : m_ui(ui), m_pFont(std::make_unique<CFont
     auto* pTraceInfo = new QLabel;
     pTraceInfo->setObjectName("traceInfo");
     pTraceInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pTraceInfo->setWordWrap(true);
     auto* pTracePane = m_pTracePane = new QWidget;
     auto* pTraceLayout = new QVBoxLayout(pTracePane);
     pTraceLayout->setContentsMargins(0, 0, 0, 0);
     pTraceLayout->addWidget(pScroll, 1);
     pTraceLayout->addWidget(pTraceInfo);
 
-    auto* pBottom = new QSplitter(Qt::Vertical);
+    pScroll->setMinimumHeight(ChromatogramView().sizeHint().height() + 24);
+    auto* pBottom = m_pBottom = new QSplitter(Qt::Vertical);
     pBottom->addWidget(m_pSequence);
     pBottom->addWidget(pTracePane);
     pTracePane->hide();
@@ -298,6 +300,8 @@ bool MainWindow::OpenFile(const QString& strPath)
 
     m_pChromatogram->SetTrace(std::move(trace));
     m_pTracePane->setVisible(!m_pChromatogram->IsEmpty());
+    if (m_pTracePane->isVisible())
+        m_pBottom->setSizes({1, 3});  // the curves get most of the room, the text its minimum
     if (auto* pInfo = findChild<QLabel*>("traceInfo"))
         pInfo->setText(strRunInfo);
 

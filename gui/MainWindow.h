@@ -69,6 +69,7 @@ private:
     QTableWidget* m_pTable = nullptr;
     QPlainTextEdit* m_pSequence = nullptr;
     QWidget* m_pTracePane = nullptr;
+    class QSplitter* m_pBottom = nullptr;
     ChromatogramView* m_pChromatogram = nullptr;
     QLabel* m_pStatus = nullptr;
 };

@@ -247,6 +247,33 @@ TEST_F(Gui, ShowsTheChromatogramOfAnAbiFile)
     Screenshot("tesselon-gui-chromatogram.png");
 }
 
+TEST_F(Gui, TrimsAnAbiReadInTheTrimmingDialogAndExportsFasta)
+{
+    const QString path = Corpus("abi/310.ab1");
+    SKIP_WITHOUT(path);
+    ASSERT_TRUE(m_window->OpenFile(path));
+    const std::vector<CSequence> before = ReadBack(path);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_GT(before[0].m_strSequence.GetLength(), 300);
+
+    // Trimming dialog: 20 bases off the 5' end, the 3' end cut at 300.
+    constexpr UINT kTraceDialog = 5005;
+    constexpr int kTrimLeft = 1056, kTrimRight = 1057, kFixed = 1009, kLeftCutoff = 5008, kRightCutoff = 5009;
+    const QString out = m_dir.filePath("310.fasta");
+    m_host->Ui().ScriptDialog(AFX_IDD_FILEDIALOG, {Dlg::Select(IDC_FILE_TYPES, ExportFilterPosition("FASTA")),
+                                                   Dlg::SetText(IDC_FILE_NAME, out.toUtf8().constData()), Dlg::OK()});
+    m_host->Ui().ScriptDialog(kTraceDialog, {Dlg::Check(kTrimLeft, true), Dlg::SetText(kLeftCutoff, "20"),
+                                             Dlg::Check(kTrimRight, true), Dlg::Click(kFixed),
+                                             Dlg::SetText(kRightCutoff, "300"), Dlg::OK()});
+    m_window->Action("export")->trigger();
+
+    const std::vector<CSequence> after = ReadBack(out);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].m_strSequence.str(), before[0].m_strSequence.Mid(20, 280).str());
+    // The records shown are not changed by the export.
+    EXPECT_EQ(m_window->Table()->item(0, 2)->text().toInt(), before[0].m_strSequence.GetLength());
+}
+
 TEST_F(Gui, AnUnreadableFileLeavesTheRecordsAndTellsTheUser)
 {
     const QString path = Corpus("genbank/cor6_6.gb");
