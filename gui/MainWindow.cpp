@@ -423,7 +423,10 @@ void MainWindow::ChooseFont()
 
 void MainWindow::CheckForUpdates()
 {
-    HVUpdates updates;
+    // The built-in update address, unless the profile names another
+    // ([Updates] URL=...).
+    const CString strURL = AfxGetApp()->GetProfileString("Updates", "URL");
+    HVUpdates updates = strURL.IsEmpty() ? HVUpdates() : HVUpdates(strURL);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int bGot = updates.DownloadUpdateData();
     QApplication::restoreOverrideCursor();

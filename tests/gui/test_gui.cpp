@@ -21,6 +21,8 @@
 #include "conversion/Seqio.h"
 #include "conversion/Sequence.h"
 #include "platform/CommonDialogs.h"
+#include "utilities/HVHyperLink.h"
+#include "utilities/HVLink.h"
 #include "utilities/HVProgressWnd.h"
 
 namespace {
@@ -306,6 +308,54 @@ TEST_F(Gui, TheChosenFontIsKeptInTheProfile)
     QFile ini(m_host->ProfilePath());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Font="));
+}
+
+TEST_F(Gui, AboutShowsTheProjectLinkAndTheShortcutLandsOnTheDesktop)
+{
+    CString url;
+    bool bLinkIsHyperlink = false;
+    m_host->Ui().ScriptDialog("IDD_GUI_ABOUT", {Dlg::Call([&](CDialog& d) {
+                                                     auto* p = dynamic_cast<HVHyperLink*>(d.GetDlgItem(1003));
+                                                     bLinkIsHyperlink = p != nullptr;
+                                                     if (p != nullptr)
+                                                         url = p->GetURL();
+                                                 }),
+                                                 Dlg::OK()});
+    m_window->Action("about")->trigger();
+    EXPECT_TRUE(bLinkIsHyperlink);
+    EXPECT_TRUE(url.Left(8) == "https://") << static_cast<const char*>(url);
+
+    // Desktop shortcut, in a home folder of the test's own.
+    const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
+    const QString fakeHome = m_dir.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(fakeHome + "/Desktop"));
+    qputenv("HOME", fakeHome.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (fakeHome + "/.config").toUtf8());
+    m_window->Action("shortcut")->trigger();
+    const QString lnk = fakeHome + "/Desktop/tesselon-gui.lnk";
+    const bool bMade = QFile::exists(lnk);
+    const CString target = HVLink().GetShortcutTarget(lnk.toUtf8().constData());
+    qputenv("HOME", home);
+    if (xdg.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", xdg);
+    EXPECT_TRUE(bMade);
+    EXPECT_TRUE(QString::fromUtf8(static_cast<const char*>(target)).startsWith(QApplication::applicationFilePath()))
+        << static_cast<const char*>(target);
+}
+
+TEST_F(Gui, CheckForUpdatesSaysSoWhenTheServerCannotBeReached)
+{
+    // Port 1 of this machine: refused at once.
+    AfxGetApp()->WriteProfileString("Updates", "URL", "http://127.0.0.1:1/download/updates.dat");
+    const size_t nBefore = m_host->Ui().MessageBoxes().size();
+    m_window->Action("updates")->trigger();
+    const auto& boxes = m_host->Ui().MessageBoxes();
+    ASSERT_GT(boxes.size(), nBefore);
+    const CString last = boxes.back().strText;
+    EXPECT_NE(last.Find("could not be reached"), -1) << static_cast<const char*>(last);
+    EXPECT_NE(last.Find("127.0.0.1:1"), -1) << static_cast<const char*>(last);
 }
 
 class GuiCancel : public Gui
