@@ -276,6 +276,34 @@ TEST_F(Gui, TrimsAnAbiReadInTheTrimmingDialogAndExportsFasta)
     EXPECT_EQ(m_window->Table()->item(0, 2)->text().toInt(), before[0].m_strSequence.GetLength());
 }
 
+TEST_F(Gui, TheExportListFollowsTheUsersFormatOrder)
+{
+    const QString path = Corpus("clustal/opuntia.aln");
+    SKIP_WITHOUT(path);
+    ASSERT_TRUE(m_window->OpenFile(path));
+    // Set format order: PHYLIP Interleaved moved to the top of the list.
+    constexpr UINT kOrderDialog = 5006;
+    constexpr int kFormats = 5013, kMoveUp = 5012;
+    const int nPos = ExportFilterPosition("PHYLIP Interleaved");
+    ASSERT_GT(nPos, 0);
+    std::vector<Dlg::Step> steps = {Dlg::Select(kFormats, nPos)};
+    for (int i = 0; i < nPos; ++i)
+        steps.push_back(Dlg::Click(kMoveUp));
+    steps.push_back(Dlg::OK());
+    m_host->Ui().ScriptDialog(kOrderDialog, steps);
+    m_window->Action("formatOrder")->trigger();
+
+    // The first type of the export dialog now writes PHYLIP.
+    const QString out = m_dir.filePath("first-type.out");
+    m_host->Ui().ScriptDialog(AFX_IDD_FILEDIALOG, {Dlg::Select(IDC_FILE_TYPES, 0),
+                                                   Dlg::SetText(IDC_FILE_NAME, out.toUtf8().constData()), Dlg::OK()});
+    m_host->Ui().ScriptDialog(kAlignmentDialog, {Dlg::OK()});
+    m_window->Action("export")->trigger();
+    CSeqio seqio;
+    ASSERT_TRUE(seqio.Open(out.toUtf8().constData(), CFile::modeRead, 0, 0)) << out.toStdString();
+    EXPECT_STREQ(seqio.GetFormatName(seqio.GetFormat()), "PHYLIP Interleaved");
+}
+
 TEST_F(Gui, AnUnreadableFileLeavesTheRecordsAndTellsTheUser)
 {
     const QString path = Corpus("genbank/cor6_6.gb");
