@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("tesselon-gui");
     QApplication::setDesktopFileName("tesselon-gui");
-    QApplication::setWindowIcon(QIcon::fromTheme("tesselon-gui", QIcon(":/tesselon-gui.svg")));
+    QApplication::setWindowIcon(QIcon::fromTheme("tesselon-gui", QIcon(":/tesselon-gui.png")));
     const QStringList args = QApplication::arguments().mid(1);
     for (const QString& arg : args)
         if (arg.startsWith('-'))
