@@ -316,7 +316,8 @@ TEST_F(Gui, AnUnreadableFileLeavesTheRecordsAndTellsTheUser)
     f.close();
     const size_t nBoxes = m_host->Ui().MessageBoxes().size();
     EXPECT_FALSE(m_window->OpenFile(junk));
-    EXPECT_GT(m_host->Ui().MessageBoxes().size(), nBoxes);
+    ASSERT_EQ(m_host->Ui().MessageBoxes().size(), nBoxes + 1);
+    EXPECT_NE(m_host->Ui().MessageBoxes().back().strText.Find("is not recognised"), -1);
     EXPECT_EQ(m_window->RecordCount(), 6);
 }
 
