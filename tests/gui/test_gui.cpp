@@ -249,6 +249,30 @@ TEST_F(Gui, ShowsTheChromatogramOfAnAbiFile)
     Screenshot("tesselon-gui-chromatogram.png");
 }
 
+TEST_F(Gui, ScfCopiesOfAnAbiRunShowTheSameChromatogram)
+{
+    // io_lib's SCF v2 and v3 conversions of abi/310.ab1: same points, same calls.
+    const QString abi = Corpus("abi/310.ab1");
+    SKIP_WITHOUT(abi);
+    ASSERT_TRUE(m_window->OpenFile(abi));
+    const ChromatogramView::Trace ref = m_window->Chromatogram()->GetTrace();
+    for (const char* scf : {"scf/310.io_lib-v2.scf", "scf/310.io_lib-v3.scf"})
+    {
+        SCOPED_TRACE(scf);
+        ASSERT_TRUE(m_window->OpenFile(Corpus(scf)));
+        const ChromatogramView::Trace& t = m_window->Chromatogram()->GetTrace();
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(t.channels[c].size(), ref.channels[c].size()) << c;
+        EXPECT_EQ(t.strBases.size(), ref.strBases.size());
+        EXPECT_EQ(t.peaks, ref.peaks);
+        EXPECT_TRUE(m_window->Chromatogram()->isVisible());
+    }
+    // A file without traces hides the pane again.
+    const QString gb = Corpus("genbank/cor6_6.gb");
+    ASSERT_TRUE(m_window->OpenFile(gb));
+    EXPECT_FALSE(m_window->Chromatogram()->isVisible());
+}
+
 TEST_F(Gui, TrimsAnAbiReadInTheTrimmingDialogAndExportsFasta)
 {
     const QString path = Corpus("abi/310.ab1");
