@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -152,6 +153,15 @@ MainWindow::MainWindow(QtBackend& ui) : m_ui(ui), m_pFont(std::make_unique<CFont
     BuildMenus();
     ApplyFont();
     resize(900, 640);
+    const CString strGeometry = AfxGetApp()->GetProfileString("Window", "Geometry");
+    if (!strGeometry.IsEmpty())
+        restoreGeometry(QByteArray::fromBase64(QByteArray(static_cast<const char*>(strGeometry))));
+}
+
+void MainWindow::closeEvent(QCloseEvent* pEvent)
+{
+    AfxGetApp()->WriteProfileString("Window", "Geometry", saveGeometry().toBase64().constData());
+    QMainWindow::closeEvent(pEvent);
 }
 
 MainWindow::~MainWindow()

@@ -54,6 +54,8 @@ public:
 protected:
     void dragEnterEvent(class QDragEnterEvent* pEvent) override;
     void dropEvent(class QDropEvent* pEvent) override;
+    // Keeps the window's place and size in the profile ([Window] Geometry).
+    void closeEvent(class QCloseEvent* pEvent) override;
 
 private:
     void BuildMenus();

@@ -363,6 +363,14 @@ TEST_F(Gui, TheChosenFontIsKeptInTheProfile)
     EXPECT_TRUE(ini.readAll().contains("Font="));
 }
 
+TEST_F(Gui, TheWindowSizeIsKeptForTheNextStart)
+{
+    m_window->resize(700, 500);
+    m_window->close();
+    MainWindow again(m_host->Ui());
+    EXPECT_EQ(again.size(), QSize(700, 500));
+}
+
 TEST_F(Gui, AboutShowsTheProjectLinkAndTheShortcutLandsOnTheDesktop)
 {
     CString url;
