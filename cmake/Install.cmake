@@ -23,10 +23,11 @@ install(TARGETS tesselon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # internal to the conversion library and stay out.
 file(GLOB TESSELON_PLATFORM_HEADERS ${PROJECT_SOURCE_DIR}/platform/*.h)
 file(GLOB TESSELON_CONVERSION_HEADERS ${PROJECT_SOURCE_DIR}/conversion/*.h)
-list(FILTER TESSELON_CONVERSION_HEADERS EXCLUDE REGEX "/(FormatHandler|Catalogue)\\.h$")
+list(FILTER TESSELON_CONVERSION_HEADERS EXCLUDE REGEX "/(FormatHandler|Catalogue|ProgressWindow)\\.h$")
 file(GLOB HVU_HEADERS ${PROJECT_SOURCE_DIR}/utilities/*.h)
-# The shell-link file format and the user-folder lookup are internal to hvu.
-list(FILTER HVU_HEADERS EXCLUDE REGEX "/(ShellLinkFile|UserFolders)\\.h$")
+# The shell-link file format, the user-folder lookup and the progress
+# window's shared implementation are internal.
+list(FILTER HVU_HEADERS EXCLUDE REGEX "/(ShellLinkFile|UserFolders|ProgressWindowCore)\\.h$")
 install(FILES ${TESSELON_PLATFORM_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/platform)
 install(FILES ${TESSELON_CONVERSION_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/conversion)
 if(EXISTS ${PROJECT_SOURCE_DIR}/conversion/traces/TraceData.h)
