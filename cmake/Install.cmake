@@ -22,20 +22,22 @@ install(TARGETS platform Tesselon hvu EXPORT TesselonTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS tesselon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Public headers. The handler base, the catalogue table and the handlers are
-# internal to the conversion library and stay out.
+# Public headers: those of the exported classes and what they include. The
+# handler base, the catalogue table, the handlers, the private progress window
+# and the helpers without exported classes (StringTokenizer, FormatOrderDialog,
+# the shell-link file format, the user-folder lookup, the progress window's
+# shared core, the text-number helpers) are internal and stay out.
 file(GLOB TESSELON_PLATFORM_HEADERS ${PROJECT_SOURCE_DIR}/platform/*.h)
-file(GLOB TESSELON_CONVERSION_HEADERS ${PROJECT_SOURCE_DIR}/conversion/*.h)
-list(FILTER TESSELON_CONVERSION_HEADERS EXCLUDE REGEX "/(FormatHandler|Catalogue)\\.h$")
-file(GLOB HVU_HEADERS ${PROJECT_SOURCE_DIR}/utilities/*.h)
-# The shell-link file format and the user-folder lookup are internal to hvu.
-list(FILTER HVU_HEADERS EXCLUDE REGEX "/(ShellLinkFile|UserFolders)\\.h$")
+list(FILTER TESSELON_PLATFORM_HEADERS EXCLUDE REGEX "/TextNumbers\\.h$")
+set(TESSELON_CONVERSION_HEADERS HVStdioFile.h Seqio.h Sequence.h TesselonExport.h)
+list(TRANSFORM TESSELON_CONVERSION_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/conversion/)
+set(HVU_HEADERS CFontHandler.h HVBrowseForFolder.h HVFileDialog.h HVFileSystem.h HVFolderDialog.h HVHyperLink.h
+  HVLink.h HVProgressWnd.h HVUpdates.h HVWebWorld.h HvuExport.h HvuInit.h)
+list(TRANSFORM HVU_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/utilities/)
 install(FILES ${TESSELON_PLATFORM_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/platform)
 install(FILES ${TESSELON_CONVERSION_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/conversion)
-if(EXISTS ${PROJECT_SOURCE_DIR}/conversion/traces/TraceData.h)
-  install(FILES ${PROJECT_SOURCE_DIR}/conversion/traces/TraceData.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/conversion/traces)
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/conversion/traces/TraceData.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tesselon/conversion/traces)
 install(FILES ${HVU_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hvu/utilities)
 
 install(EXPORT TesselonTargets NAMESPACE Tesselon:: DESTINATION ${TESSELON_INSTALL_CMAKEDIR})

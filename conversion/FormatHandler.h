@@ -13,7 +13,7 @@
 #include "conversion/TesselonExport.h"
 #include "conversion/HVStdioFile.h"
 #include "conversion/Sequence.h"
-#include "utilities/HVProgressWnd.h"
+#include "conversion/ProgressWindow.h"
 
 struct TRACEDATA2;
 struct _TRACEINF;
@@ -96,7 +96,7 @@ public:
     int m_bProgressCreated;
     HVStdioFile* m_pFile;
     CString m_strFileName;
-    HVProgressWnd m_wndProgress;
+    tesselon::ProgressWindow m_wndProgress;
     int m_bReadFeatureTable;
 
 private:

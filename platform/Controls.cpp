@@ -53,6 +53,89 @@ int FindPrefix(const Items& items, int nStartAfter, LPCTSTR text, bool bExact)
     return -1;
 }
 
+// The item operations below answer -1 (LB_ERR, CB_ERR) for a bad index and
+// keep the selection on the same item when others come or go.
+static_assert(LB_ERR == -1 && CB_ERR == -1);
+
+template <typename Items>
+bool InRange(const Items& items, int nIndex)
+{
+    return nIndex >= 0 && nIndex < static_cast<int>(items.size());
+}
+
+// nIndex -1 appends; answers the new item's index.
+template <typename Items>
+int InsertItem(Items& items, int& nCurSel, int nIndex, LPCTSTR text)
+{
+    const int n = static_cast<int>(items.size());
+    if (nIndex == -1)
+        nIndex = n;
+    if (nIndex < 0 || nIndex > n)
+        return -1;
+    items.insert(items.begin() + nIndex, typename Items::value_type{text ? text : "", 0});
+    if (nCurSel >= nIndex)
+        ++nCurSel;
+    return nIndex;
+}
+
+// Answers the number of items left; deleting the selected item clears the
+// selection.
+template <typename Items>
+int DeleteItem(Items& items, int& nCurSel, UINT nIndex)
+{
+    if (nIndex >= static_cast<UINT>(items.size()))
+        return -1;
+    items.erase(items.begin() + nIndex);
+    const int i = static_cast<int>(nIndex);
+    if (nCurSel == i)
+        nCurSel = -1;
+    else if (nCurSel > i)
+        --nCurSel;
+    return static_cast<int>(items.size());
+}
+
+template <typename Items>
+int ItemText(const Items& items, int nIndex, CString& rString)
+{
+    if (!InRange(items, nIndex)) {
+        rString.Empty();
+        return -1;
+    }
+    rString = items[static_cast<size_t>(nIndex)].strText;
+    return rString.GetLength();
+}
+
+template <typename Items>
+int ItemText(const Items& items, int nIndex, LPTSTR lpszBuffer)
+{
+    if (!InRange(items, nIndex) || !lpszBuffer)
+        return -1;
+    const CString& s = items[static_cast<size_t>(nIndex)].strText;
+    std::memcpy(lpszBuffer, s.GetString(), static_cast<size_t>(s.GetLength()) + 1);
+    return s.GetLength();
+}
+
+template <typename Items>
+int ItemTextLength(const Items& items, int nIndex)
+{
+    return InRange(items, nIndex) ? items[static_cast<size_t>(nIndex)].strText.GetLength() : -1;
+}
+
+template <typename Items>
+DWORD_PTR ItemData(const Items& items, int nIndex)
+{
+    return InRange(items, nIndex) ? items[static_cast<size_t>(nIndex)].dwData : static_cast<DWORD_PTR>(-1);
+}
+
+template <typename Items>
+int SetItemDataAt(Items& items, int nIndex, DWORD_PTR dwItemData)
+{
+    if (!InRange(items, nIndex))
+        return -1;
+    items[static_cast<size_t>(nIndex)].dwData = dwItemData;
+    return 0;
+}
+
 }  // namespace
 
 // CButton
@@ -220,29 +303,18 @@ int CListBox::AddString(LPCTSTR lpszItem)
 
 int CListBox::InsertString(int nIndex, LPCTSTR lpszItem)
 {
-    if (nIndex == -1)
-        nIndex = GetCount();
-    if (nIndex < 0 || nIndex > GetCount())
-        return LB_ERR;
-    m_items.insert(m_items.begin() + nIndex, ListItem{lpszItem ? lpszItem : "", 0});
-    if (m_nCurSel >= nIndex)
-        ++m_nCurSel;
-    AfxGetBackend()->WindowChanged(*this);
-    return nIndex;
+    const int i = InsertItem(m_items, m_nCurSel, nIndex, lpszItem);
+    if (i != LB_ERR)
+        AfxGetBackend()->WindowChanged(*this);
+    return i;
 }
 
 int CListBox::DeleteString(UINT nIndex)
 {
-    if (nIndex >= static_cast<UINT>(GetCount()))
-        return LB_ERR;
-    m_items.erase(m_items.begin() + nIndex);
-    const int i = static_cast<int>(nIndex);
-    if (m_nCurSel == i)
-        m_nCurSel = -1;
-    else if (m_nCurSel > i)
-        --m_nCurSel;
-    AfxGetBackend()->WindowChanged(*this);
-    return GetCount();
+    const int nLeft = DeleteItem(m_items, m_nCurSel, nIndex);
+    if (nLeft != LB_ERR)
+        AfxGetBackend()->WindowChanged(*this);
+    return nLeft;
 }
 
 void CListBox::ResetContent()
@@ -254,43 +326,27 @@ void CListBox::ResetContent()
 
 int CListBox::GetText(int nIndex, CString& rString) const
 {
-    if (nIndex < 0 || nIndex >= GetCount()) {
-        rString.Empty();
-        return LB_ERR;
-    }
-    rString = m_items[static_cast<size_t>(nIndex)].strText;
-    return rString.GetLength();
+    return ItemText(m_items, nIndex, rString);
 }
 
 int CListBox::GetText(int nIndex, LPTSTR lpszBuffer) const
 {
-    if (nIndex < 0 || nIndex >= GetCount() || !lpszBuffer)
-        return LB_ERR;
-    const CString& s = m_items[static_cast<size_t>(nIndex)].strText;
-    std::memcpy(lpszBuffer, s.GetString(), static_cast<size_t>(s.GetLength()) + 1);
-    return s.GetLength();
+    return ItemText(m_items, nIndex, lpszBuffer);
 }
 
 int CListBox::GetTextLen(int nIndex) const
 {
-    if (nIndex < 0 || nIndex >= GetCount())
-        return LB_ERR;
-    return m_items[static_cast<size_t>(nIndex)].strText.GetLength();
+    return ItemTextLength(m_items, nIndex);
 }
 
 DWORD_PTR CListBox::GetItemData(int nIndex) const
 {
-    if (nIndex < 0 || nIndex >= GetCount())
-        return static_cast<DWORD_PTR>(LB_ERR);
-    return m_items[static_cast<size_t>(nIndex)].dwData;
+    return ItemData(m_items, nIndex);
 }
 
 int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
-    if (nIndex < 0 || nIndex >= GetCount())
-        return LB_ERR;
-    m_items[static_cast<size_t>(nIndex)].dwData = dwItemData;
-    return 0;
+    return SetItemDataAt(m_items, nIndex, dwItemData);
 }
 
 int CListBox::FindString(int nStartAfter, LPCTSTR lpszItem) const
@@ -338,29 +394,18 @@ int CComboBox::AddString(LPCTSTR lpszString)
 
 int CComboBox::InsertString(int nIndex, LPCTSTR lpszString)
 {
-    if (nIndex == -1)
-        nIndex = GetCount();
-    if (nIndex < 0 || nIndex > GetCount())
-        return CB_ERR;
-    m_items.insert(m_items.begin() + nIndex, ListItem{lpszString ? lpszString : "", 0});
-    if (m_nCurSel >= nIndex)
-        ++m_nCurSel;
-    AfxGetBackend()->WindowChanged(*this);
-    return nIndex;
+    const int i = InsertItem(m_items, m_nCurSel, nIndex, lpszString);
+    if (i != CB_ERR)
+        AfxGetBackend()->WindowChanged(*this);
+    return i;
 }
 
 int CComboBox::DeleteString(UINT nIndex)
 {
-    if (nIndex >= static_cast<UINT>(GetCount()))
-        return CB_ERR;
-    m_items.erase(m_items.begin() + nIndex);
-    const int i = static_cast<int>(nIndex);
-    if (m_nCurSel == i)
-        m_nCurSel = -1;
-    else if (m_nCurSel > i)
-        --m_nCurSel;
-    AfxGetBackend()->WindowChanged(*this);
-    return GetCount();
+    const int nLeft = DeleteItem(m_items, m_nCurSel, nIndex);
+    if (nLeft != CB_ERR)
+        AfxGetBackend()->WindowChanged(*this);
+    return nLeft;
 }
 
 void CComboBox::ResetContent()
@@ -373,43 +418,27 @@ void CComboBox::ResetContent()
 
 int CComboBox::GetLBText(int nIndex, CString& rString) const
 {
-    if (nIndex < 0 || nIndex >= GetCount()) {
-        rString.Empty();
-        return CB_ERR;
-    }
-    rString = m_items[static_cast<size_t>(nIndex)].strText;
-    return rString.GetLength();
+    return ItemText(m_items, nIndex, rString);
 }
 
 int CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const
 {
-    if (nIndex < 0 || nIndex >= GetCount() || !lpszText)
-        return CB_ERR;
-    const CString& s = m_items[static_cast<size_t>(nIndex)].strText;
-    std::memcpy(lpszText, s.GetString(), static_cast<size_t>(s.GetLength()) + 1);
-    return s.GetLength();
+    return ItemText(m_items, nIndex, lpszText);
 }
 
 int CComboBox::GetLBTextLen(int nIndex) const
 {
-    if (nIndex < 0 || nIndex >= GetCount())
-        return CB_ERR;
-    return m_items[static_cast<size_t>(nIndex)].strText.GetLength();
+    return ItemTextLength(m_items, nIndex);
 }
 
 DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
-    if (nIndex < 0 || nIndex >= GetCount())
-        return static_cast<DWORD_PTR>(CB_ERR);
-    return m_items[static_cast<size_t>(nIndex)].dwData;
+    return ItemData(m_items, nIndex);
 }
 
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
-    if (nIndex < 0 || nIndex >= GetCount())
-        return CB_ERR;
-    m_items[static_cast<size_t>(nIndex)].dwData = dwItemData;
-    return 0;
+    return SetItemDataAt(m_items, nIndex, dwItemData);
 }
 
 int CComboBox::FindString(int nStartAfter, LPCTSTR lpszString) const

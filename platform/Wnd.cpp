@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/App.h"
 #include "platform/Backend.h"
@@ -27,6 +28,19 @@ const CRuntimeClass* CWnd::GetRuntimeClass() const
 }
 
 const CWnd CWnd::wndTop;
+namespace
+{
+
+// Handles of the windows that exist now: IsWindow answers from here, so it
+// never reads through a handle whose object is gone.
+std::unordered_set<HWND>& LiveWindows()
+{
+    static std::unordered_set<HWND> live;
+    return live;
+}
+
+}  // namespace
+
 const CWnd CWnd::wndBottom;
 const CWnd CWnd::wndTopMost;
 const CWnd CWnd::wndNoTopMost;
@@ -52,6 +66,7 @@ BOOL CWnd::CreateState(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindo
     m_owned.clear();
     m_children.clear();
     m_hWnd = reinterpret_cast<HWND>(this);
+    LiveWindows().insert(m_hWnd);
     m_strClassName = lpszClassName ? lpszClassName : "";
     m_strText = lpszWindowName ? lpszWindowName : "";
     m_dwStyle = dwStyle;
@@ -123,6 +138,7 @@ BOOL CWnd::DestroyWindow()
         AfxGetBackend()->SetCapture(nullptr);
     AfxGetBackend()->WindowDestroyed(*this);
     DetachFromParent();
+    LiveWindows().erase(m_hWnd);
     m_hWnd = nullptr;
     PostNcDestroy();
     return TRUE;
@@ -145,6 +161,7 @@ void CWnd::AdoptChild(std::unique_ptr<CWnd> pChild)
 void CWnd::MoveStateFrom(CWnd& other)
 {
     m_hWnd = reinterpret_cast<HWND>(this);
+    LiveWindows().insert(m_hWnd);
     m_strText = other.m_strText;
     m_strClassName = other.m_strClassName;
     m_dwStyle = other.m_dwStyle;
@@ -186,6 +203,7 @@ void CWnd::MoveStateFrom(CWnd& other)
     if (backend->GetCapture() == &other)
         backend->SetCapture(this);
     backend->WindowDestroyed(other);
+    LiveWindows().erase(other.m_hWnd);
     other.m_hWnd = nullptr;
 }
 
@@ -970,8 +988,7 @@ void PostQuitMessage(int nExitCode)
 
 BOOL IsWindow(HWND hWnd)
 {
-    CWnd* w = CWnd::FromHandle(hWnd);
-    return w && w->m_hWnd == hWnd;
+    return hWnd != nullptr && LiveWindows().count(hWnd) != 0;
 }
 
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)

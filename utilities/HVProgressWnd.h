@@ -5,14 +5,10 @@
 // stop it. The window remembers its top-left corner in the application's
 // profile, section "Settings", keys "X" and "Y" (-1 when never stored).
 //
-// One source, two classes:
-//  - hvu exports HVProgressWnd;
-//  - the conversion library compiles its own hidden copy
-//    (HV_PROGRESS_PRIVATE_COPY, implied by TESSELON_BUILDING) that every format
-//    handler embeds. The copy differs in three points only: its window is
-//    topmost, it has EnableCancel, and its Clear enables Cancel again.
-// The copy is never exported, so a host that loads both libraries gets two
-// unrelated classes that cannot bind to each other.
+// The conversion library carries its own, private copy of this window
+// (tesselon::ProgressWindow, conversion/ProgressWindow.h); both classes forward
+// to one implementation, utilities/ProgressWindowCore.h. The copy is never
+// exported, so a host that loads both libraries gets two unrelated classes.
 //
 // Quirks kept on purpose:
 //  - The caption shows the title given to Create until the percentage first
@@ -24,16 +20,13 @@
 
 #include "platform/afx.h"
 
-#if defined(TESSELON_BUILDING) && !defined(HV_PROGRESS_PRIVATE_COPY)
-#define HV_PROGRESS_PRIVATE_COPY 1
-#endif
-
-#ifdef HV_PROGRESS_PRIVATE_COPY
-#define HV_PROGRESS_API __attribute__((visibility("hidden")))
-#else
 #include "utilities/HvuExport.h"
-#define HV_PROGRESS_API HVU_API
-#endif
+
+namespace progress_core
+{
+template <class Window, class Style>
+struct Core;
+}
 
 // Control ids of the window's children.
 enum
@@ -43,7 +36,7 @@ enum
     HVPROGRESS_IDC_PROGRESS = 12,
 };
 
-class HV_PROGRESS_API HVProgressWnd : public CWnd
+class HVU_API HVProgressWnd : public CWnd
 {
 public:
     HVProgressWnd();
@@ -75,11 +68,6 @@ public:
     int Cancelled() const { return m_bCancelled; }
     void PeekAndPump(int bCancelOnESCkey = 1);
 
-#ifdef HV_PROGRESS_PRIVATE_COPY
-    // Enables (non-zero) or disables (0) the Cancel button when it exists.
-    void EnableCancel(int bEnable);
-#endif
-
     BOOL DestroyWindow() override;
     // The Cancel button's click.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -94,6 +82,9 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
 
 protected:
+    template <class Window, class Style>
+    friend struct progress_core::Core;
+
     void CommonConstruct();
     void GetPreviousSettings();
     void SaveCurrentSettings();

@@ -92,7 +92,7 @@ int RemoveMarkedColumns(CStringArray& arrTexts, const std::vector<char>& marks, 
 
 // One column step. Returns false when the user cancelled it; the texts then
 // have lost the columns removed before the Cancel.
-bool RunColumnStep(HVProgressWnd& wndProgress, CStringArray& arrTexts, int& nLength, const char* lpszText,
+bool RunColumnStep(tesselon::ProgressWindow& wndProgress, CStringArray& arrTexts, int& nLength, const char* lpszText,
                    ColumnTest test)
 {
     wndProgress.Clear();

@@ -248,13 +248,13 @@ TEST_F(HelperTest, ReadingProgress)
 
     handler.BeginProgress();
     EXPECT_EQ(handler.m_bProgressCreated, 1);
-    HVProgressWnd& wnd = handler.m_wndProgress;
+    tesselon::ProgressWindow& wnd = handler.m_wndProgress;
     EXPECT_TRUE(wnd.IsWindowVisible());
     EXPECT_EQ(wnd.GetUpper(), 16);   // the file's length
     CString strText;
-    wnd.GetDlgItemText(HVPROGRESS_IDC_TEXT, strText);
+    wnd.GetDlgItemText(tesselon::ProgressWindow::kIdText, strText);
     EXPECT_EQ(strText, "Reading file reads");
-    EXPECT_FALSE(wnd.GetDlgItem(HVPROGRESS_IDC_CANCEL)->IsWindowEnabled());
+    EXPECT_FALSE(wnd.GetDlgItem(tesselon::ProgressWindow::kIdCancel)->IsWindowEnabled());
 
     CString strLine;
     handler.m_pFile->ReadString(strLine);

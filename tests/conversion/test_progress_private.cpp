@@ -1,5 +1,6 @@
 // The conversion library's own copy of the progress window: same behaviour as
 // hvu's, except a topmost window, EnableCancel, and Clear enabling Cancel.
+#include "conversion/ProgressWindow.h"
 #include "utilities/HVProgressWnd.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,18 @@ namespace
 
 template <typename T>
 concept HasEnableCancel = requires(T t) { t.EnableCancel(1); };
-static_assert(HasEnableCancel<HVProgressWnd>, "the conversion copy has EnableCancel");
+static_assert(HasEnableCancel<tesselon::ProgressWindow>, "the conversion copy has EnableCancel");
+static_assert(!HasEnableCancel<HVProgressWnd>, "hvu's window has no EnableCancel");
 
 class PrivateProgressTest : public ::testing::Test
 {
 protected:
     PrivateProgressTest() : use(ui) {}
 
-    static CWnd* Cancel(const HVProgressWnd& wnd) { return wnd.GetDlgItem(HVPROGRESS_IDC_CANCEL); }
+    static CWnd* Cancel(const tesselon::ProgressWindow& wnd)
+    {
+        return wnd.GetDlgItem(tesselon::ProgressWindow::kIdCancel);
+    }
 
     CWinApp app{"PrivateProgressTest"};
     HeadlessBackend ui;
@@ -26,13 +31,13 @@ protected:
 
 // A host class derived from the window may call and override the protected
 // background handler.
-class HostProgress : public HVProgressWnd
+class HostProgress : public tesselon::ProgressWindow
 {
 public:
     BOOL OnEraseBkgnd(CDC* pDC)
     {
         ++m_nCalls;
-        return HVProgressWnd::OnEraseBkgnd(pDC);
+        return tesselon::ProgressWindow::OnEraseBkgnd(pDC);
     }
     int m_nCalls = 0;
 };
@@ -51,13 +56,13 @@ TEST_F(PrivateProgressTest, EraseBackgroundFillsTheClipBoxWithButtonFace)
 
 TEST_F(PrivateProgressTest, WindowIsTopmost)
 {
-    HVProgressWnd wnd(nullptr, "Reading", 0);
+    tesselon::ProgressWindow wnd(nullptr, "Reading", 0);
     EXPECT_EQ(wnd.GetExStyle(), DWORD{WS_EX_DLGMODALFRAME | WS_EX_TOPMOST});
 }
 
 TEST_F(PrivateProgressTest, EnableCancelAndClear)
 {
-    HVProgressWnd wnd;
+    tesselon::ProgressWindow wnd;
     wnd.EnableCancel(0);  // no window yet: nothing to do, no crash
     ASSERT_TRUE(wnd.Create(nullptr, "Reading", 0));
 
@@ -83,7 +88,7 @@ TEST_F(PrivateProgressTest, EscapeCancelsAndPositionIsShared)
 {
     app.WriteProfileInt("Settings", "X", 50);
     app.WriteProfileInt("Settings", "Y", 60);
-    HVProgressWnd wnd(nullptr, "Reading", 0);
+    tesselon::ProgressWindow wnd(nullptr, "Reading", 0);
     CRect rc;
     wnd.GetWindowRect(&rc);
     EXPECT_EQ(rc.TopLeft().x, 50);

@@ -1,5 +1,6 @@
 // Modal dialogs under the headless back end: data exchange, validation,
 // command dispatch, scripts and their ending rules, help requests.
+#include <memory>
 #include <string>
 
 #include "PlatformTestSupport.h"
@@ -338,6 +339,29 @@ TEST_F(DialogTest, NumberConversionTable)
         EXPECT_EQ(r.UpdateData(TRUE), ok ? TRUE : FALSE) << text;
     }
     EXPECT_EQ(m_ui.MessageBoxes().back().strText, "Please enter a number.");
+}
+
+// IsWindow answers from the windows that exist, never through the handle: a
+// destroyed window, one freed without DestroyWindow and a null handle are all
+// "no" (ASan reports the read if the handle's object is touched).
+TEST_F(DialogTest, IsWindowKnowsLiveWindowsWithoutTouchingTheHandle)
+{
+    auto pDestroyed = std::make_unique<CWnd>();
+    auto pFreed = std::make_unique<CWnd>();
+    ASSERT_TRUE(pDestroyed->CreateEx(0, "AfxWnd", "a", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(pFreed->CreateEx(0, "AfxWnd", "b", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND hDestroyed = pDestroyed->m_hWnd;
+    const HWND hFreed = pFreed->m_hWnd;
+    EXPECT_TRUE(IsWindow(hDestroyed));
+    EXPECT_TRUE(IsWindow(hFreed));
+
+    pDestroyed->DestroyWindow();
+    EXPECT_FALSE(IsWindow(hDestroyed));
+    pDestroyed.reset();
+    pFreed.reset();
+    EXPECT_FALSE(IsWindow(hDestroyed));
+    EXPECT_FALSE(IsWindow(hFreed));
+    EXPECT_FALSE(IsWindow(nullptr));
 }
 
 }  // namespace

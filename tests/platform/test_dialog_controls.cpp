@@ -1,4 +1,6 @@
 // The standard controls' list, selection, check and range rules.
+#include <vector>
+
 #include "PlatformTestSupport.h"
 
 namespace {
@@ -33,6 +35,48 @@ TEST_F(ControlsTest, SortedListInsertsCaseBlindAndKeepsSelectionOnItsItem)
     EXPECT_EQ(list.SetItemData(9, 1), LB_ERR);
     EXPECT_EQ(list.GetItemData(9), DWORD_PTR(LB_ERR));
     EXPECT_EQ(m_parent.GetDlgItem(7), &list);
+}
+
+// One script of item calls, answers collected: list and combo boxes share
+// their item rules (bad indices, selection kept on its item, texts, data).
+template <typename Box, typename GetText>
+std::vector<long long> RunItemScript(Box& box, GetText getText)
+{
+    std::vector<long long> r;
+    r.push_back(box.InsertString(-1, "a"));
+    r.push_back(box.InsertString(5, "x"));  // beyond the end
+    r.push_back(box.InsertString(0, "b"));
+    r.push_back(box.SetCurSel(1));              // "a"
+    r.push_back(box.InsertString(1, nullptr));  // an empty item before the selection
+    r.push_back(box.GetCurSel());
+    r.push_back(box.DeleteString(7));
+    r.push_back(box.DeleteString(0));
+    r.push_back(box.GetCurSel());
+    CString text = "junk";
+    r.push_back(getText(box, 9, text));
+    r.push_back(text.GetLength());
+    char buffer[8] = "zz";
+    r.push_back(getText(box, 1, buffer));
+    r.push_back(buffer[0]);
+    r.push_back(getText(box, 1, static_cast<LPTSTR>(nullptr)));
+    r.push_back(box.SetItemData(1, 42));
+    r.push_back(static_cast<long long>(box.GetItemData(1)));
+    r.push_back(static_cast<long long>(box.GetItemData(5)));
+    r.push_back(box.SetItemData(-1, 1));
+    r.push_back(box.DeleteString(1));  // the selected item
+    r.push_back(box.GetCurSel());
+    return r;
+}
+
+TEST_F(ControlsTest, ListAndComboShareTheirItemRules)
+{
+    const std::vector<long long> expected{0, -1, 0, 1, 1, 2, -1, 2, 1, -1, 0, 1, 'a', -1, 0, 42, -1, -1, 1, -1};
+    CListBox list;
+    ASSERT_TRUE(list.Create(0, CRect(0, 0, 50, 50), &m_parent, 7));
+    EXPECT_EQ(RunItemScript(list, [](CListBox& b, int i, auto&& out) { return b.GetText(i, out); }), expected);
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWN, CRect(0, 0, 50, 50), &m_parent, 8));
+    EXPECT_EQ(RunItemScript(combo, [](CComboBox& b, int i, auto&& out) { return b.GetLBText(i, out); }), expected);
 }
 
 TEST_F(ControlsTest, ComboTextFollowsSelectionAndDropListIgnoresText)

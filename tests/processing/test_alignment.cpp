@@ -22,7 +22,7 @@ public:
         if (!bRemove && m_pProgress != nullptr && !m_bEscapeSent)
         {
             CString strText;
-            m_pProgress->GetDlgItemText(HVPROGRESS_IDC_TEXT, strText);
+            m_pProgress->GetDlgItemText(tesselon::ProgressWindow::kIdText, strText);
             m_pumps.push_back(strText.str());
             if (static_cast<int>(m_pumps.size()) == m_nEscapeAt)
             {
