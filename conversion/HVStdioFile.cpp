@@ -33,7 +33,11 @@ void HVStdioFile::WriteString(LPCTSTR lpsz)
 {
     if (lpsz == nullptr)
         return;
-    const size_t nLength = std::strlen(lpsz);
+    WriteText(lpsz, std::strlen(lpsz));
+}
+
+void HVStdioFile::WriteText(const char* lpsz, size_t nLength)
+{
     if (m_nLineEnd != LINEEND_CRLF && m_nLineEnd != LINEEND_CR)
     {
         Write(lpsz, static_cast<UINT>(nLength));

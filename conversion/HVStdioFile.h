@@ -32,6 +32,8 @@ public:
 
     void SetFilePath(LPCTSTR lpszNewName) override;
     void WriteString(LPCTSTR lpsz) override;
+    // WriteString over nLength bytes: zero bytes are written like any other.
+    void WriteText(const char* p, size_t nLength);
     BOOL ReadString(CString& rString) override;
     LPTSTR ReadString(LPTSTR lpsz, UINT nMax) override;
     // Appends the next line, without its line end, to rBuf: what

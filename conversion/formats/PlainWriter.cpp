@@ -62,7 +62,8 @@ void PlainWriter::Flush()
 {
     if (m_buffer.empty())
         return;
-    m_pFile->WriteString(m_buffer.c_str());
+    // With its length: a zero byte in a record must not cut the rest.
+    m_pFile->WriteText(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
 }
 

@@ -118,6 +118,22 @@ TEST(FastaWriter, ExactBytesInEachLineEndStyle)
     }
 }
 
+TEST(FastaWriter, ZeroByteInANameKeepsEverythingAfterIt)
+{
+    SilentExport();
+    for (unsigned nLineEnd : {LINEEND_LF, LINEEND_CRLF})
+    {
+        Records recs;
+        recs.Add("x", "ACGT");
+        recs[0].m_strName = CString("a\0b", 3);
+        recs.Add("next", "GGCC");
+        const std::string path = ScratchDir() + "/zero.fa";
+        ASSERT_EQ(WriteFile(path, 3, recs, nLineEnd), 1);
+        const std::string e = nLineEnd == LINEEND_LF ? "\n" : "\r\n";
+        EXPECT_EQ(ReadBytes(path), ">a" + std::string(1, '\0') + "b" + e + "ACGT" + e + ">next" + e + "GGCC" + e);
+    }
+}
+
 TEST(FastaWriter, StrictNamesAreShortAndUnique)
 {
     SilentExport();
