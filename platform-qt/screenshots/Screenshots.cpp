@@ -23,9 +23,8 @@
 
 #include "platform-qt/QtBackend.h"
 #include "platform/afx.h"
-#include "utilities/HVProgressWnd.h"
-
 #ifdef SCREENSHOTS_HVU
+#include "utilities/HVProgressWnd.h"
 #include <QFileDialog>
 
 #include "platform/CommonDialogs.h"
@@ -33,12 +32,20 @@
 #include "utilities/HvuInit.h"
 #else
 #include "conversion/FormatHandler.h"
+#include "conversion/ProgressWindow.h"
 #include "conversion/Seqio.h"
 #include "conversion/formats/AddModifierDialog.h"
 #include "conversion/formats/SequinDialog.h"
 #include "conversion/processing/AlignmentProcessingDialog.h"
 #include "conversion/processing/DegapDialog.h"
 #include "conversion/traces/TraceProcessingDialog.h"
+#endif
+
+// Each library's own progress window.
+#ifdef SCREENSHOTS_HVU
+using ShotProgressWindow = HVProgressWnd;
+#else
+using ShotProgressWindow = tesselon::ProgressWindow;
 #endif
 
 namespace
@@ -102,7 +109,7 @@ Dlg::Step Shoot(QtBackend& ui, const char* lpszName)
 
 void ShootProgress(QtBackend& ui, const char* lpszName, const char* lpszTitle)
 {
-    HVProgressWnd wnd(nullptr, lpszTitle, 0);
+    ShotProgressWindow wnd(nullptr, lpszTitle, 0);
     wnd.SetRange(0, 100, 1);
     wnd.SetText("Reading file %s", "U49845.gb");
     wnd.SetPos(40);

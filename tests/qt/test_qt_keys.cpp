@@ -18,7 +18,7 @@
 #include "conversion/processing/AlignmentProcessingDialog.h"
 #include "platform-qt/QtBackend.h"
 #include "tests/formats/PlainTestUtil.h"
-#include "utilities/HVProgressWnd.h"
+#include "conversion/ProgressWindow.h"
 
 namespace
 {
@@ -262,6 +262,9 @@ public:
             m_pTop = nullptr;
         QtBackend::WindowDestroyed(wnd);
     }
+    // Every offer to pump is taken, so that the actions land at known pumps
+    // however fast the work runs.
+    BOOL PumpDue() override { return TRUE; }
     BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, BOOL bRemove) override
     {
         CWnd* pProgress = m_pProgress != nullptr ? m_pProgress : m_pTop;
@@ -313,7 +316,7 @@ TEST(QtProgress, ClickOnCancelStopsTheColumnStepItIsPumping)
     ScopedBackend use(ui);
     FormatHandler handler(nullptr, "out.aln");
     ui.m_pProgress = &handler.m_wndProgress;
-    ui.m_actions = {{5, HVPROGRESS_IDC_CANCEL, 0}};
+    ui.m_actions = {{5, tesselon::ProgressWindow::kIdCancel, 0}};
 
     std::string a(400, 'A'), b(400, 'C');
     for (size_t i = 0; i < a.size(); i += 3)
@@ -348,7 +351,7 @@ TEST(QtProgress, EscapeStopsAReadWhileItsDisabledCancelIgnoresClicks)
     // A click on Cancel, disabled while reading, changes nothing.
     {
         plaintest::Records recs;
-        ui.m_actions = {{3, HVPROGRESS_IDC_CANCEL, 0}};
+        ui.m_actions = {{3, tesselon::ProgressWindow::kIdCancel, 0}};
         const int n = plaintest::ReadWith<GenBankHandler>(bytes, recs);
         EXPECT_GT(n, 0);
         EXPECT_EQ(recs.Size(), 200);
@@ -370,17 +373,17 @@ TEST(QtProgress, UserMovesAreRememberedAndCancelIsReallyDisabled)
     QtBackend ui;
     ScopedBackend use(ui);
     {
-        HVProgressWnd wnd(nullptr, "Reading", 0);
+        tesselon::ProgressWindow wnd(nullptr, "Reading", 0);
         QWidget* w = ui.WidgetOf(&wnd);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         wnd.EnableCancel(0);
-        EXPECT_FALSE(ui.WidgetOf(wnd.GetDlgItem(HVPROGRESS_IDC_CANCEL))->isEnabled());
+        EXPECT_FALSE(ui.WidgetOf(wnd.GetDlgItem(tesselon::ProgressWindow::kIdCancel))->isEnabled());
         wnd.EnableCancel(1);
-        EXPECT_TRUE(ui.WidgetOf(wnd.GetDlgItem(HVPROGRESS_IDC_CANCEL))->isEnabled());
+        EXPECT_TRUE(ui.WidgetOf(wnd.GetDlgItem(tesselon::ProgressWindow::kIdCancel))->isEnabled());
         wnd.SetRange(0, 200, 1);
         wnd.SetPos(50);
-        EXPECT_EQ(static_cast<QProgressBar*>(ui.WidgetOf(wnd.GetDlgItem(HVPROGRESS_IDC_PROGRESS)))->value(), 50);
+        EXPECT_EQ(static_cast<QProgressBar*>(ui.WidgetOf(wnd.GetDlgItem(tesselon::ProgressWindow::kIdProgress)))->value(), 50);
         w->move(40, 30);
         QCoreApplication::processEvents();
         CRect r;
