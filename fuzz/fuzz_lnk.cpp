@@ -12,15 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ShellLinkTarget target;
     if (!ParseShellLink(data, size, target))
         return 0;
-    ShellLinkSpec spec;
-    spec.strTarget = target.strLocalPath;
-    spec.strArguments = target.strArguments;
+    ShellLinkFields fields;
+    fields.strTarget = target.strLocalPath;
+    fields.strArguments = target.strArguments;
     std::string bytes;
-    if (!BuildShellLink(spec, bytes))
+    if (!BuildShellLink(fields, bytes))
         return 0;
     ShellLinkTarget back;
     if (!ParseShellLink(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), back) ||
-        back.strLocalPath != spec.strTarget || back.strArguments != spec.strArguments ||
+        back.strLocalPath != fields.strTarget || back.strArguments != fields.strArguments ||
         !back.strNetworkPath.empty())
         std::abort();
     return 0;

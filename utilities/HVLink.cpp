@@ -87,19 +87,19 @@ uint64_t FileTime(const struct statx_timestamp& t)
 }
 
 // Attributes, times and size of the target when it exists.
-void DescribeTarget(ShellLinkSpec& spec)
+void DescribeTarget(ShellLinkFields& fields)
 {
     struct statx st
     {
     };
-    if (statx(AT_FDCWD, spec.strTarget.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    if (statx(AT_FDCWD, fields.strTarget.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return;
-    spec.nAttributes = S_ISDIR(st.stx_mode) ? SHELLLINK_FILE_ATTRIBUTE_DIRECTORY : SHELLLINK_FILE_ATTRIBUTE_NORMAL;
+    fields.nAttributes = S_ISDIR(st.stx_mode) ? SHELLLINK_FILE_ATTRIBUTE_DIRECTORY : SHELLLINK_FILE_ATTRIBUTE_NORMAL;
     if ((st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0))
-        spec.nCreationTime = FileTime(st.stx_btime);
-    spec.nAccessTime = FileTime(st.stx_atime);
-    spec.nWriteTime = FileTime(st.stx_mtime);
-    spec.nFileSize = S_ISREG(st.stx_mode) ? st.stx_size : 0;
+        fields.nCreationTime = FileTime(st.stx_btime);
+    fields.nAccessTime = FileTime(st.stx_atime);
+    fields.nWriteTime = FileTime(st.stx_mtime);
+    fields.nFileSize = S_ISREG(st.stx_mode) ? st.stx_size : 0;
 }
 
 // Writes the bytes to a new file beside strPath and renames it into place.
@@ -195,12 +195,12 @@ LONG HVLink::CreateShortcut(CString strTarget, CString strArguments, CString str
     if (bFolder)
         return mkdir(strPath.c_str(), 0777) == 0 ? 0 : -1;
 
-    ShellLinkSpec spec;
-    spec.strTarget = strTarget.str();
-    spec.strArguments = strArguments.str();
-    if (spec.strTarget.empty())
+    ShellLinkFields fields;
+    fields.strTarget = strTarget.str();
+    fields.strArguments = strArguments.str();
+    if (fields.strTarget.empty())
         return E_INVALIDARG;
-    if (spec.strTarget[0] != '/')
+    if (fields.strTarget[0] != '/')
     {
         std::vector<char> cwd(4096);
         while (!getcwd(cwd.data(), cwd.size()))
@@ -212,11 +212,11 @@ LONG HVLink::CreateShortcut(CString strTarget, CString strArguments, CString str
         std::string strCwd(cwd.data());
         if (strCwd.empty() || strCwd.back() != '/')
             strCwd += '/';
-        spec.strTarget = strCwd + spec.strTarget;
+        fields.strTarget = strCwd + fields.strTarget;
     }
-    DescribeTarget(spec);
+    DescribeTarget(fields);
     std::string strBytes;
-    if (!BuildShellLink(spec, strBytes))
+    if (!BuildShellLink(fields, strBytes))
         return E_INVALIDARG;
 
     if (!ContainsLnk(strRelative))

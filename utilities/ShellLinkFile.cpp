@@ -356,28 +356,28 @@ bool ParseLinkInfo(const Window& li, ShellLinkTarget& rTarget)
 
 } // namespace
 
-bool BuildShellLink(const ShellLinkSpec& spec, std::string& rOut)
+bool BuildShellLink(const ShellLinkFields& fields, std::string& rOut)
 {
     std::u16string strArgs16, strTarget16;
-    if (spec.strTarget.empty() || spec.strTarget[0] != '/' || !Utf8ToUtf16(spec.strTarget, strTarget16) ||
-        !Utf8ToUtf16(spec.strArguments, strArgs16) || strArgs16.size() > 0xFFFF)
+    if (fields.strTarget.empty() || fields.strTarget[0] != '/' || !Utf8ToUtf16(fields.strTarget, strTarget16) ||
+        !Utf8ToUtf16(fields.strArguments, strArgs16) || strArgs16.size() > 0xFFFF)
         return false;
-    const bool bUnicodePath = !IsAscii(spec.strTarget);
+    const bool bUnicodePath = !IsAscii(fields.strTarget);
 
     uint32_t nFlags = HasLinkInfo | IsUnicode;
     if (!strArgs16.empty())
         nFlags |= HasArguments;
 
     std::string out;
-    out.reserve(kHeaderSize + 64 + spec.strTarget.size() * 3 + strArgs16.size() * 2);
+    out.reserve(kHeaderSize + 64 + fields.strTarget.size() * 3 + strArgs16.size() * 2);
     Put32(out, kHeaderSize);
     out.append(reinterpret_cast<const char*>(kLinkClsid), sizeof kLinkClsid);
     Put32(out, nFlags);
-    Put32(out, spec.nAttributes);
-    Put64(out, spec.nCreationTime);
-    Put64(out, spec.nAccessTime);
-    Put64(out, spec.nWriteTime);
-    Put32(out, static_cast<uint32_t>(spec.nFileSize));
+    Put32(out, fields.nAttributes);
+    Put64(out, fields.nCreationTime);
+    Put64(out, fields.nAccessTime);
+    Put64(out, fields.nWriteTime);
+    Put32(out, static_cast<uint32_t>(fields.nFileSize));
     Put32(out, 0);           // icon index
     Put32(out, kShowNormal); // show command
     Put16(out, 0);           // hot key
@@ -392,7 +392,7 @@ bool BuildShellLink(const ShellLinkSpec& spec, std::string& rOut)
     const uint32_t nVolume = nHeader;
     const uint32_t nVolumeSize = 0x11;
     const uint32_t nLocal = nVolume + nVolumeSize;
-    const uint32_t nSuffix = nLocal + static_cast<uint32_t>(spec.strTarget.size()) + 1;
+    const uint32_t nSuffix = nLocal + static_cast<uint32_t>(fields.strTarget.size()) + 1;
     const uint32_t nLocalUnicode = nSuffix + 1;
     const uint32_t nSuffixUnicode = nLocalUnicode + static_cast<uint32_t>(strTarget16.size() + 1) * 2;
     Put32(out, 0); // size, set below
@@ -412,7 +412,7 @@ bool BuildShellLink(const ShellLinkSpec& spec, std::string& rOut)
     Put32(out, 0);    // serial number
     Put32(out, 0x10); // label offset
     out += '\0';      // empty label
-    out += spec.strTarget;
+    out += fields.strTarget;
     out += '\0';
     out += '\0'; // empty common path suffix
     if (bUnicodePath)

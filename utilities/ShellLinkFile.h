@@ -25,7 +25,7 @@
 #include <string>
 
 // What a shortcut is built from.
-struct ShellLinkSpec
+struct ShellLinkFields
 {
     std::string strTarget;     // absolute path of the target
     std::string strArguments;  // may be empty
@@ -53,10 +53,10 @@ enum : uint32_t
     SHELLLINK_FILE_ATTRIBUTE_NORMAL = 0x80,
 };
 
-// The file's bytes; false (rOut untouched) when the spec cannot be written
+// The file's bytes; false (rOut untouched) when the fields cannot be written
 // faithfully: empty or relative target, text that is not UTF-8 or holds a
 // NUL, arguments too long for the format.
-bool BuildShellLink(const ShellLinkSpec& spec, std::string& rOut);
+bool BuildShellLink(const ShellLinkFields& fields, std::string& rOut);
 
 // Parses a whole file image. False when it is not a shell link or any part
 // of it lies outside the data; rTarget is complete only on true.

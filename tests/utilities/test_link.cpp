@@ -283,15 +283,15 @@ TEST(HVLinkTest, ReaderAppendsLnkAndUsesTheCurrentFolder)
 
 TEST(ShellLinkFileTest, EveryTruncationIsRefused)
 {
-    ShellLinkSpec spec;
-    spec.strTarget = "/tmp/\u00e9t\u00e9/run.fas";
-    spec.strArguments = "--all";
+    ShellLinkFields fields;
+    fields.strTarget = "/tmp/\u00e9t\u00e9/run.fas";
+    fields.strArguments = "--all";
     std::string bytes;
-    ASSERT_TRUE(BuildShellLink(spec, bytes));
+    ASSERT_TRUE(BuildShellLink(fields, bytes));
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     ShellLinkTarget target;
     ASSERT_TRUE(ParseShellLink(p, bytes.size(), target));
-    EXPECT_EQ(target.strLocalPath, spec.strTarget);
+    EXPECT_EQ(target.strLocalPath, fields.strTarget);
     EXPECT_EQ(target.strArguments, "--all");
     // Only the terminal extra-data block may be missing.
     for (size_t n = 0; n + 4 < bytes.size(); ++n)
