@@ -173,19 +173,41 @@ NameRule NameRuleOf(int nFormat)
 std::vector<std::string> WriteNotes(const std::vector<const CSequence*>& records, const WriteFacts& facts)
 {
     std::vector<std::string> notes;
+    // Working copies of the texts only where a later step changes their
+    // lengths (trimming, alignment processing): a plain write is judged from
+    // the records themselves, so the notes cost no copy of the data.
+    const bool bAnyTrace = facts.bTrimRan && std::any_of(records.begin(), records.end(), [](const CSequence* seq) {
+        return (seq->m_nFlags & SEQFLAG_TRACE) != 0;
+    });
+    const bool bKeepTexts = bAnyTrace || (facts.bAlignRan && records.size() > 1);
+    const bool bDegap = facts.bDegapRan && facts.nDegapOpt == 0;
     std::vector<std::string> texts;
-    texts.reserve(records.size());
-    for (const CSequence* seq : records)
-        texts.push_back(Str(seq->m_strSequence));
+    if (bKeepTexts)
+    {
+        texts.reserve(records.size());
+        for (const CSequence* seq : records)
+            texts.push_back(Str(seq->m_strSequence));
+    }
 
-    if (facts.bDegapRan && facts.nDegapOpt == 0)
+    if (bDegap)
     {
         int nDegapped = 0;
-        for (std::string& t : texts)
+        if (bKeepTexts)
         {
-            const size_t nBefore = t.size();
-            std::erase_if(t, kDegap);
-            nDegapped += t.size() != nBefore;
+            for (std::string& t : texts)
+            {
+                const size_t nBefore = t.size();
+                std::erase_if(t, kDegap);
+                nDegapped += t.size() != nBefore;
+            }
+        }
+        else
+        {
+            for (const CSequence* seq : records)
+            {
+                const char* p = seq->m_strSequence;
+                nDegapped += std::any_of(p, p + seq->m_strSequence.GetLength(), kDegap);
+            }
         }
         if (nDegapped > 0)
             notes.push_back("removed gaps and punctuation from " + Records(nDegapped) + " (--keep-gaps keeps them)");
@@ -271,9 +293,17 @@ std::vector<std::string> WriteNotes(const std::vector<const CSequence*>& records
                             " and without blanks");
     }
 
-    const int nEmpty = static_cast<int>(std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.empty();
-    }));
+    int nEmpty = 0;
+    if (bKeepTexts)
+        nEmpty = static_cast<int>(
+            std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); }));
+    else
+        for (const CSequence* seq : records)
+        {
+            const char* p = seq->m_strSequence;
+            const char* e = p + seq->m_strSequence.GetLength();
+            nEmpty += bDegap ? std::all_of(p, e, kDegap) : p == e;
+        }
     if (nEmpty > 0)
         notes.push_back("wrote " + Records(nEmpty) + " without a sequence");
     return notes;
